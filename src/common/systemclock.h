@@ -1,0 +1,8 @@
+#pragma once
+
+#include "common/clock.h"
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};

@@ -1,0 +1,84 @@
+#include "common/ui/qtmessages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon toIcon(Messages::Icon icon) {
+    switch (icon) {
+    case Messages::Icon::Information:
+        return QMessageBox::Information;
+    case Messages::Icon::Warning:
+        return QMessageBox::Warning;
+    case Messages::Icon::Error:
+        return QMessageBox::Critical;
+    case Messages::Icon::Question:
+        return QMessageBox::Question;
+    case Messages::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton toStandard(Messages::Button button) {
+    switch (button) {
+    case Messages::Button::Ok:
+        return QMessageBox::Ok;
+    case Messages::Button::Cancel:
+        return QMessageBox::Cancel;
+    case Messages::Button::Yes:
+        return QMessageBox::Yes;
+    case Messages::Button::No:
+        return QMessageBox::No;
+    case Messages::Button::None:
+        break;
+    }
+    return QMessageBox::NoButton;
+}
+
+} // namespace
+
+QtMessages::QtMessages(QWidget* parent)
+    : m_parent(parent) {}
+
+Messages::Button QtMessages::ask(const Prompt& prompt) {
+    QWidget* parent = m_parent ? m_parent : QApplication::activeWindow();
+    QMessageBox box(toIcon(prompt.icon),
+                    prompt.title.isEmpty() ? QApplication::applicationName() : prompt.title,
+                    prompt.text, QMessageBox::NoButton, parent);
+    const Button order[] = {Button::Yes, Button::No, Button::Ok, Button::Cancel};
+    for (Button b : order)
+        if (prompt.buttons.testFlag(b))
+            box.addButton(toStandard(b));
+    if (prompt.defaultButton != Button::None)
+        box.setDefaultButton(toStandard(prompt.defaultButton));
+    const int pressed = box.exec();
+    for (Button b : order)
+        if (pressed == toStandard(b))
+            return b;
+    return prompt.buttons.testFlag(Button::Cancel) ? Button::Cancel : Button::No;
+}
+
+std::optional<QString> QtMessages::input(const QString& title, const QString& label,
+                                         const QString& initial, Echo echo) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        m_parent, title, label, echo == Echo::Password ? QLineEdit::Password : QLineEdit::Normal,
+        initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtMessages::openFileName(const QString& title, const QString& folder,
+                                 const QString& filter) {
+    return QFileDialog::getOpenFileName(m_parent, title, folder, filter);
+}
+
+QString QtMessages::saveFileName(const QString& title, const QString& suggestedPath,
+                                 const QString& filter) {
+    return QFileDialog::getSaveFileName(m_parent, title, suggestedPath, filter);
+}
