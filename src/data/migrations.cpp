@@ -53,9 +53,12 @@ void step(Database& db, int version, const QString& tablePassword, Password::Cos
     for (const TableDef& table : db.schema().tables()) {
         if (table.since == version) {
             Query::run(db, Migrations::createTableSql(table, version));
-            if (!table.keyFields.isEmpty())
-                Query::run(db, indexSql(table, table.name % QStringLiteral("__chave"),
-                                        table.keyFields, table.uniqueKey));
+            // An auto-increment key is the rowid itself and needs no index of its own.
+            const FieldDef* single =
+                table.keyFields.size() == 1 ? table.field(table.keyFields.first()) : nullptr;
+            if (!table.keyFields.isEmpty() && !(single && single->type == FieldType::AutoInc))
+                Query::run(db, indexSql(table, table.name % QStringLiteral("__pk"), table.keyFields,
+                                        table.uniqueKey));
         } else if (table.since < version) {
             for (const FieldDef& field : table.fields)
                 if (field.since == version)
