@@ -17,35 +17,29 @@ namespace {
 // A prepared INSERT through the native API: the generator writes over a million rows.
 class Insert {
 public:
-    Insert(sqlite3* db, const char* sql)
-    {
+    Insert(sqlite3* db, const char* sql) {
         if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
             throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
     }
     ~Insert() { sqlite3_finalize(m_statement); }
-    Insert& text(int i, const QByteArray& value)
-    {
+    Insert& text(int i, const QByteArray& value) {
         sqlite3_bind_text(m_statement, i, value.constData(), static_cast<int>(value.size()),
                           SQLITE_TRANSIENT);
         return *this;
     }
-    Insert& real(int i, double value)
-    {
+    Insert& real(int i, double value) {
         sqlite3_bind_double(m_statement, i, value);
         return *this;
     }
-    Insert& integer(int i, qint64 value)
-    {
+    Insert& integer(int i, qint64 value) {
         sqlite3_bind_int64(m_statement, i, value);
         return *this;
     }
-    Insert& null(int i)
-    {
+    Insert& null(int i) {
         sqlite3_bind_null(m_statement, i);
         return *this;
     }
-    qint64 run(sqlite3* db)
-    {
+    qint64 run(sqlite3* db) {
         if (sqlite3_step(m_statement) != SQLITE_DONE)
             throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_reset(m_statement);
@@ -56,32 +50,28 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
-const char* const Words[] = {"PARAFUSO", "CABO",  "TELA",     "BATERIA", "CAPA",   "FONTE",
+const char* const Words[] = {"PARAFUSO", "CABO",  "TELA",       "BATERIA",  "CAPA", "FONTE",
                              "TECLADO",  "MOUSE", "CARREGADOR", "PELÍCULA", "CHIP", "SUPORTE",
-                             "LÂMPADA",  "FIO",   "ADAPTADOR", "CONECTOR"};
-const char* const Names[] = {"ANA",   "JOÃO",  "MARIA",   "JOSÉ",   "ÁLVARO", "LUÍS",
-                             "PEDRO", "PAULA", "CARLOS",  "FERNANDA", "MÁRCIO", "BEATRIZ",
+                             "LÂMPADA",  "FIO",   "ADAPTADOR",  "CONECTOR"};
+const char* const Names[] = {"ANA",    "JOÃO",  "MARIA",     "JOSÉ",     "ÁLVARO", "LUÍS",
+                             "PEDRO",  "PAULA", "CARLOS",    "FERNANDA", "MÁRCIO", "BEATRIZ",
                              "RAFAEL", "JÚLIA", "SEBASTIÃO", "CONCEIÇÃO"};
-const char* const Surnames[] = {"SILVA", "SOUZA", "OLIVEIRA", "SANTOS", "PEREIRA", "LIMA",
+const char* const Surnames[] = {"SILVA", "SOUZA",  "OLIVEIRA",  "SANTOS",  "PEREIRA", "LIMA",
                                 "COSTA", "ARAÚJO", "GONÇALVES", "ALMEIDA", "RIBEIRO", "CARVALHO"};
 const char* const Payments[] = {"DINHEIRO", "CARTÃO DÉBITO", "CARTÃO CRÉDITO", "PIX", "CHEQUE"};
 const char* const Progress[] = {"EM ABERTO", "PENDENTE", "NA BANCADA", "ENTREGUE", "FINALIZADO"};
 
-template <typename T, size_t N>
-QByteArray pick(std::mt19937& random, const T (&list)[N])
-{
+template <typename T, size_t N> QByteArray pick(std::mt19937& random, const T (&list)[N]) {
     return QByteArray(list[random() % N]);
 }
 
-QByteArray iso(const QDate& date)
-{
+QByteArray iso(const QDate& date) {
     return date.toString(Qt::ISODate).toLatin1();
 }
 
 } // namespace
 
-QString ShopGenerator::describe(const Size& size)
-{
+QString ShopGenerator::describe(const Size& size) {
     return QStringLiteral("%1 produtos, %2 clientes, %3 vendas com %4 itens, %5 ordens com %6 "
                           "itens, %7 contas a receber, %8 a pagar")
         .arg(size.products)
@@ -94,14 +84,13 @@ QString ShopGenerator::describe(const Size& size)
         .arg(size.payables);
 }
 
-void ShopGenerator::fill(Database& db, const Size& size, unsigned seed)
-{
+void ShopGenerator::fill(Database& db, const Size& size, unsigned seed) {
     std::mt19937 random(seed);
     sqlite3* h = db.handle();
     const QDate start(2024, 1, 1);
     const auto someDay = [&] { return start.addDays(static_cast<int>(random() % 1080)); };
     const auto money = [&](int max) { return static_cast<double>(random() % (max * 100)) / 100.0; };
-    const auto person = [&] {
+    const auto person = [&]() -> QByteArray {
         return pick(random, Names) + ' ' + pick(random, Surnames) + ' ' + pick(random, Surnames);
     };
 
@@ -118,8 +107,8 @@ void ShopGenerator::fill(Database& db, const Size& size, unsigned seed)
             codes.push_back(code);
             const double cost = money(200) + 1;
             product.real(1, code)
-                .text(2, pick(random, Words) + ' ' + pick(random, Words) + ' ' +
-                             QByteArray::number(i))
+                .text(2,
+                      pick(random, Words) + ' ' + pick(random, Words) + ' ' + QByteArray::number(i))
                 .text(3, "MARCA " + QByteArray::number(i % 40))
                 .text(4, "CATEGORIA " + QByteArray::number(i % 25))
                 .text(5, "UN")
@@ -195,8 +184,8 @@ void ShopGenerator::fill(Database& db, const Size& size, unsigned seed)
         Insert item(h, "INSERT INTO \"tbitemsordem\" (\"CodVenda\", \"CodBarra\", "
                        "\"Descricao\", \"Qtd\", \"ValorUni\", \"Valor\", \"Monitorar\") "
                        "VALUES (?,?,?,?,?,?,?)");
-        const int perOrder = size.serviceOrders > 0 ? size.serviceOrderItems / size.serviceOrders
-                                                    : 0;
+        const int perOrder =
+            size.serviceOrders > 0 ? size.serviceOrderItems / size.serviceOrders : 0;
         for (int i = 1; i <= size.serviceOrders; ++i) {
             const qint64 key = order.integer(1, i)
                                    .text(2, iso(someDay()))

@@ -145,6 +145,10 @@ Database::Database(const Options& options)
                     .arg(m_schema->latestVersion()));
         Query::run(*this, QStringLiteral("PRAGMA journal_mode = WAL"));
         Query::run(*this, QStringLiteral("PRAGMA synchronous = FULL"));
+        // Cursors walk an index and fetch each row: a larger page cache halves that on big
+        // tables (32 MiB; SQLite's default is 2 MiB).
+        Query::run(*this, QStringLiteral("PRAGMA cache_size = -32768"));
+        Query::run(*this, QStringLiteral("PRAGMA temp_store = MEMORY"));
         d->privileged = true;
         Migrations::run(*this, options.tablePassword, options.passwordCost);
         d->privileged = false;
@@ -275,9 +279,12 @@ QVariant Database::toStorage(const FieldDef& field, const QVariant& value) {
     }
     case FieldType::Date: {
         QDate date;
-        if (value.typeId() == QMetaType::QDate)
+        if (value.typeId() == QMetaType::QDate) {
+            // QVariant(QDate()) is not null in Qt 6, but it is an empty date.
+            if (!value.toDate().isValid())
+                return {};
             date = value.toDate();
-        else if (value.typeId() == QMetaType::QDateTime)
+        } else if (value.typeId() == QMetaType::QDateTime)
             date = value.toDateTime().date();
         else {
             const QString text = value.toString().trimmed();
@@ -293,9 +300,11 @@ QVariant Database::toStorage(const FieldDef& field, const QVariant& value) {
     }
     case FieldType::Time: {
         QTime time;
-        if (value.typeId() == QMetaType::QTime)
+        if (value.typeId() == QMetaType::QTime) {
+            if (!value.toTime().isValid())
+                return {};
             time = value.toTime();
-        else if (value.typeId() == QMetaType::QDateTime)
+        } else if (value.typeId() == QMetaType::QDateTime)
             time = value.toDateTime().time();
         else {
             const QString text = value.toString().trimmed();

@@ -238,6 +238,10 @@ void TestDatabaseLayer::storageConversions_data() {
     QTest::newRow("date typed dd/mm/yyyy")
         << t(FieldType::Date) << QVariant(QStringLiteral("03/02/2026"))
         << QVariant(QStringLiteral("2026-02-03")) << QVariant(QDate(2026, 2, 3));
+    QTest::newRow("empty date") << t(FieldType::Date) << QVariant(QDate()) << QVariant()
+                                << QVariant(QMetaType::fromType<QDate>());
+    QTest::newRow("empty time") << t(FieldType::Time) << QVariant(QTime()) << QVariant()
+                                << QVariant(QMetaType::fromType<QTime>());
     QTest::newRow("time") << t(FieldType::Time) << QVariant(QTime(9, 5, 7))
                           << QVariant(QStringLiteral("09:05:07")) << QVariant(QTime(9, 5, 7));
     QTest::newRow("logical true") << t(FieldType::Logical) << QVariant(QStringLiteral("True"))

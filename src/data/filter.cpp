@@ -1,0 +1,213 @@
+#include "data/filter.h"
+
+#include "data/database.h"
+#include "data/databaseerror.h"
+#include "data/emptyvalue.h"
+#include "data/schema.h"
+
+namespace {
+
+QString placeholder(const QString& prefix, qsizetype number, QLatin1String suffix = {}) {
+    return QLatin1Char(':') + prefix + QString::number(number) + suffix;
+}
+
+// The smallest text greater than every text that starts with prefix, in SQLite's binary order
+// (code point order); empty when there is none.
+QString prefixUpperBound(const QString& prefix) {
+    QList<uint> codePoints = prefix.toUcs4();
+    while (!codePoints.isEmpty()) {
+        uint& last = codePoints.last();
+        if (last < 0x10FFFF) {
+            last = last == 0xD7FF ? 0xE000 : last + 1;
+            return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
+                                     codePoints.size());
+        }
+        codePoints.removeLast();
+    }
+    return {};
+}
+
+SqlCondition prefixCondition(const FieldDef& field, const QString& column, const QString& prefix,
+                             Qt::CaseSensitivity cs, const QString& name) {
+    if (!field.isText())
+        throw DatabaseError(QStringLiteral("O campo %1 não é texto: não admite busca pelo início.")
+                                .arg(field.name));
+    SqlCondition c;
+    if (prefix.isEmpty()) {
+        c.sql = QStringLiteral("1");
+        return c;
+    }
+    const QString text = cs == Qt::CaseInsensitive ? prefix.toCaseFolded() : prefix;
+    const QString length = name + QLatin1String("n");
+    c.params = {{name, text}, {length, qsizetype(text.toUcs4().size())}};
+    if (cs == Qt::CaseInsensitive) {
+        c.sql = QStringLiteral("substr(casefold(%1), 1, %2) = %3").arg(column, length, name);
+        return c;
+    }
+    // The range lets an index on the field find the rows; substr() keeps the test exact.
+    c.sql = QStringLiteral("%1 >= %2").arg(column, name);
+    const QString upper = prefixUpperBound(text);
+    if (!upper.isEmpty()) {
+        const QString upperName = name + QLatin1String("u");
+        c.sql += QStringLiteral(" AND %1 < %2").arg(column, upperName);
+        c.params.append({upperName, upper});
+    }
+    c.sql += QStringLiteral(" AND substr(%1, 1, %2) = %3").arg(column, length, name);
+    return c;
+}
+
+// Comparison of a field with a value under the rule that an empty field is lower than any value.
+QString comparisonSql(Filter::Op op, const QString& column, bool emptyValue, const QString& name) {
+    using Op = Filter::Op;
+    if (emptyValue) {
+        switch (op) {
+        case Op::Equal:
+        case Op::LessOrEqual:
+            return column + QStringLiteral(" IS NULL");
+        case Op::NotEqual:
+        case Op::Greater:
+            return column + QStringLiteral(" IS NOT NULL");
+        case Op::Less:
+            return QStringLiteral("0");
+        case Op::GreaterOrEqual:
+            return QStringLiteral("1");
+        default:
+            break;
+        }
+    }
+    switch (op) {
+    case Op::Equal:
+        return QStringLiteral("%1 = %2").arg(column, name);
+    case Op::NotEqual:
+        return QStringLiteral("(%1 IS NULL OR %1 <> %2)").arg(column, name);
+    case Op::Less:
+        return QStringLiteral("(%1 IS NULL OR %1 < %2)").arg(column, name);
+    case Op::LessOrEqual:
+        return QStringLiteral("(%1 IS NULL OR %1 <= %2)").arg(column, name);
+    case Op::Greater:
+        return QStringLiteral("%1 > %2").arg(column, name);
+    case Op::GreaterOrEqual:
+        return QStringLiteral("%1 >= %2").arg(column, name);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+Filter& Filter::add(const QString& field, Op op, const QVariant& value, Qt::CaseSensitivity cs) {
+    m_conditions.append(Condition{field, op, value, cs});
+    return *this;
+}
+
+Filter& Filter::equal(const QString& field, const QVariant& value, Qt::CaseSensitivity cs) {
+    return add(field, Op::Equal, value, cs);
+}
+
+Filter& Filter::notEqual(const QString& field, const QVariant& value, Qt::CaseSensitivity cs) {
+    return add(field, Op::NotEqual, value, cs);
+}
+
+Filter& Filter::less(const QString& field, const QVariant& value, Qt::CaseSensitivity cs) {
+    return add(field, Op::Less, value, cs);
+}
+
+Filter& Filter::lessOrEqual(const QString& field, const QVariant& value, Qt::CaseSensitivity cs) {
+    return add(field, Op::LessOrEqual, value, cs);
+}
+
+Filter& Filter::greater(const QString& field, const QVariant& value, Qt::CaseSensitivity cs) {
+    return add(field, Op::Greater, value, cs);
+}
+
+Filter& Filter::greaterOrEqual(const QString& field, const QVariant& value,
+                               Qt::CaseSensitivity cs) {
+    return add(field, Op::GreaterOrEqual, value, cs);
+}
+
+Filter& Filter::startsWith(const QString& field, const QString& prefix, Qt::CaseSensitivity cs) {
+    return add(field, Op::StartsWith, prefix, cs);
+}
+
+Filter& Filter::matches(const QString& field, const QString& pattern, Qt::CaseSensitivity cs) {
+    if (pattern.endsWith(QLatin1Char('*')))
+        return startsWith(field, pattern.chopped(1), cs);
+    return equal(field, pattern, cs);
+}
+
+Filter& Filter::isNull(const QString& field) {
+    return add(field, Op::IsNull);
+}
+
+Filter& Filter::notNull(const QString& field) {
+    return add(field, Op::NotNull);
+}
+
+QStringList Filter::fields() const {
+    QStringList names;
+    for (const Condition& c : m_conditions)
+        if (!names.contains(c.field))
+            names << c.field;
+    return names;
+}
+
+const FieldDef* Filter::field(const TableDef& table, const QString& name) {
+    if (const FieldDef* exact = table.field(name))
+        return exact;
+    const FieldDef* found = nullptr;
+    for (const FieldDef& candidate : table.fields) {
+        if (candidate.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found)
+            return nullptr;
+        found = &candidate;
+    }
+    return found;
+}
+
+QVariant Filter::comparable(const FieldDef& field, const QVariant& value) {
+    if (isEmptyValue(value))
+        return {};
+    FieldDef unlimited = field;
+    unlimited.width = 0;
+    return Database::toStorage(unlimited, value);
+}
+
+SqlCondition Filter::compile(const TableDef& table, const QString& prefix) const {
+    SqlCondition result;
+    for (qsizetype i = 0; i < m_conditions.size(); ++i) {
+        const Condition& condition = m_conditions.at(i);
+        const FieldDef* field = Filter::field(table, condition.field);
+        if (!field)
+            throw DatabaseError(
+                QStringLiteral("Campo desconhecido: %1.%2").arg(table.name, condition.field));
+        const QString column = quoteIdentifier(field->name);
+        const QString name = placeholder(prefix, i);
+        const bool folded = condition.caseSensitivity == Qt::CaseInsensitive && field->isText();
+        SqlCondition c;
+        switch (condition.op) {
+        case Op::IsNull:
+            c.sql = column + QStringLiteral(" IS NULL");
+            break;
+        case Op::NotNull:
+            c.sql = column + QStringLiteral(" IS NOT NULL");
+            break;
+        case Op::StartsWith:
+            c = prefixCondition(*field, column, condition.value.toString(),
+                                folded ? Qt::CaseInsensitive : Qt::CaseSensitive, name);
+            break;
+        default: {
+            QVariant value = comparable(*field, condition.value);
+            if (folded && !value.isNull())
+                value = value.toString().toCaseFolded();
+            const QString compared = folded ? QStringLiteral("casefold(%1)").arg(column) : column;
+            c.sql = comparisonSql(condition.op, compared, value.isNull(), name);
+            if (!value.isNull())
+                c.params.append({name, value});
+            break;
+        }
+        }
+        result.andWith(c);
+    }
+    return result;
+}
