@@ -16,7 +16,11 @@ const QHash<QString, QVariant>& defaults() {
              "http://atualizacao.balcora.com.br/softatualizar/novo_id_email/Balcora/Balcora.exe")},
         {QString::fromLatin1(Settings::UpdateSigningKey), QString()},
         {QString::fromLatin1(Settings::MakerSite), QStringLiteral("http://www.balcora.com.br")},
-        {QString::fromLatin1(Settings::MakerContactLine), QString()},
+        {QString::fromLatin1(Settings::MakerContactLine),
+         QStringLiteral("Balcora Sistemas - contato@balcora.com.br")},
+        {QString::fromLatin1(Settings::MakerCredit),
+         QStringLiteral("Sistema de gestão de balcão: vendas, ordens de serviço, estoque e "
+                        "contas.")},
         {QString::fromLatin1(Settings::PrinterCodePage), QStringLiteral("ISO-8859-1")},
     };
     return table;

@@ -19,6 +19,7 @@ public:
     static constexpr const char* UpdateSigningKey = "Atualizacao/ChavePublica";
     static constexpr const char* MakerSite = "Contato/Site";
     static constexpr const char* MakerContactLine = "Contato/Linha";
+    static constexpr const char* MakerCredit = "Contato/Credito";
     static constexpr const char* PrinterCodePage = "Impressora/PaginaCodigo";
 
     // Settings in the given ini file.

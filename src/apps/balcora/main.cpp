@@ -1,8 +1,6 @@
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QLocale>
-#include <QMainWindow>
 
 #include "common/settings.h"
 #include "common/systemclock.h"
@@ -10,32 +8,42 @@
 #include "common/ui/qtmessages.h"
 #include "data/database.h"
 #include "data/databaseerror.h"
+#include "platform/desktopurlopener.h"
 #include "platform/programfolders.h"
+#include "platform/programlauncher.h"
+#include "platform/singleinstance.h"
 #include "shell/core/administratorsetup.h"
+#include "shell/core/appcontext.h"
+#include "shell/core/closingrules.h"
+#include "shell/core/firstrunfiles.h"
+#include "shell/core/programdatabase.h"
+#include "shell/core/useraccounts.h"
+#include "shell/ui/commandwindows.h"
+#include "shell/ui/shellwindows.h"
+#include "shell/ui/tflogin.h"
+#include "shell/ui/tforminicial.h"
+#include "shell/ui/tformmenu.h"
 
 #include <memory>
-
-namespace {
-
-std::unique_ptr<Database> openDatabase(const ProgramFolders& folders, const Settings& settings) {
-    const QString alias = settings.text(Settings::DatabaseAlias);
-    Database::Options options;
-    options.folder = alias.isEmpty() ? folders.defaultDatabaseFolder() : alias;
-    options.createFolder = alias.isEmpty();
-    options.tablePassword = settings.text(Settings::UsersTablePassword);
-    return std::make_unique<Database>(options);
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Balcora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Balcora"));
     QApplication::setApplicationVersion(QStringLiteral(BALCORA_VERSION_STRING));
+    // The program ends when the main window says so, not when a window happens to be the last.
+    QApplication::setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     installPortugueseTranslations(app);
 
     QtMessages messages;
+    SingleInstance instance;
+    if (!instance.tryAcquire()) {
+        messages.inform(QStringLiteral("Atenção o programa já está aberto!."),
+                        QStringLiteral("Atenção"), Messages::Icon::Information);
+        return 0;
+    }
+
     const ProgramFolders folders = ProgramFolders::resolve();
     if (!QDir().mkpath(folders.home())) {
         messages.error(QStringLiteral("Não foi possível criar a pasta do programa:\n%1")
@@ -48,7 +56,7 @@ int main(int argc, char* argv[]) {
 
     std::unique_ptr<Database> db;
     try {
-        db = openDatabase(folders, settings);
+        db = openProgramDatabase(folders, settings);
         db->addPassword(settings.text(Settings::UsersTablePassword));
         AdministratorSetup setup(*db, messages, clock);
         if (setup.needed() && !setup.run())
@@ -59,15 +67,53 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Balcora"));
-    auto* label = new QLabel(QStringLiteral("Banco de dados pronto:\n%1\n(versão %2)")
-                                 .arg(QDir::toNativeSeparators(db->filePath()))
-                                 .arg(db->version()));
-    label->setAlignment(Qt::AlignCenter);
-    label->setMargin(24);
-    window.setCentralWidget(label);
-    window.resize(640, 240);
-    window.show();
-    return QApplication::exec();
+    FirstRunFiles(folders, messages).prepare();
+
+    DesktopUrlOpener urls;
+    ProgramLauncher launcher;
+    AppContext context{*db, settings, clock, messages, folders, urls, launcher};
+    ClosingRules closing(messages, launcher);
+    int result = 0;
+    {
+        UserAccounts accounts(*db, settings);
+        CommandWindows windows;
+        ShellWindows::registerIn(windows, accounts);
+
+        TFormInicial splash;
+        std::unique_ptr<TFormMenu> menu;
+        std::unique_ptr<TFLogin> login;
+        try {
+            menu = std::make_unique<TFormMenu>(context, windows, closing);
+            login = std::make_unique<TFLogin>(accounts, messages, menu.get());
+        } catch (const DatabaseError& e) {
+            messages.error(e.message(), QStringLiteral("Erro"));
+            return 1;
+        }
+        messages.setParent(menu.get());
+        menu->setLoginPrompt([&login] { return login->run(); });
+
+        QObject::connect(&splash, &TFormInicial::handOverRequested, menu.get(), [&menu] {
+            menu->showMaximized();
+            menu->activateWindow();
+        });
+        QObject::connect(menu.get(), &TFormMenu::firstActivated, &splash, &TFormInicial::finish);
+        // exit() rather than quit(): the windows have already agreed (or must not be asked, as
+        // the login dialog that refuses to close).
+        QObject::connect(
+            menu.get(), &TFormMenu::endRequested, &app, [] { QCoreApplication::exit(0); },
+            Qt::QueuedConnection);
+        // The updater's close request ends the program without questions.
+        QObject::connect(&instance, &SingleInstance::closeRequested, &app, [&closing] {
+            closing.endWithoutBackup();
+            QCoreApplication::exit(0);
+        });
+
+        splash.start();
+        result = QApplication::exec();
+        messages.setParent(nullptr);
+    }
+    // Back-Up archives the database folder: it starts only once the database is closed.
+    db.reset();
+    closing.finish();
+    return result;
 }

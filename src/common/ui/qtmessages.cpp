@@ -46,9 +46,13 @@ QtMessages::QtMessages(QWidget* parent)
 
 Messages::Button QtMessages::ask(const Prompt& prompt) {
     QWidget* parent = m_parent ? m_parent : QApplication::activeWindow();
+    // The program's texts break lines with a lone "\r" as well; a message box shows only "\n".
+    QString text = prompt.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(toIcon(prompt.icon),
-                    prompt.title.isEmpty() ? QApplication::applicationName() : prompt.title,
-                    prompt.text, QMessageBox::NoButton, parent);
+                    prompt.title.isEmpty() ? QApplication::applicationName() : prompt.title, text,
+                    QMessageBox::NoButton, parent);
     const Button order[] = {Button::Yes, Button::No, Button::Ok, Button::Cancel};
     for (Button b : order)
         if (prompt.buttons.testFlag(b))

@@ -5,8 +5,7 @@
 #include "platform/programfolders.h"
 
 std::unique_ptr<Database> openProgramDatabase(const ProgramFolders& folders,
-                                              const Settings& settings)
-{
+                                              const Settings& settings) {
     const QString alias = settings.text(Settings::DatabaseAlias);
     Database::Options options;
     options.folder = alias.isEmpty() ? folders.defaultDatabaseFolder() : alias;

@@ -19,16 +19,15 @@ private Q_SLOTS:
     void missingAliasFolderIsRefusedByName();
 };
 
-void TestProgramDatabase::newHomeGetsTheDeliveredDatabase()
-{
+void TestProgramDatabase::newHomeGetsTheDeliveredDatabase() {
     QTemporaryDir home;
     const ProgramFolders folders(home.filePath(QStringLiteral("novo")));
     QVERIFY(QDir().mkpath(folders.home()));
     Settings settings(folders.settingsFile());
     const auto db = openProgramDatabase(folders, settings);
     QCOMPARE(db->folder(), folders.defaultDatabaseFolder());
-    QVERIFY(QFileInfo::exists(QDir(folders.defaultDatabaseFolder()).filePath(
-        QLatin1String(Database::FileName))));
+    QVERIFY(QFileInfo::exists(
+        QDir(folders.defaultDatabaseFolder()).filePath(QLatin1String(Database::FileName))));
     const int tables = Query::scalar(*db, QStringLiteral("SELECT count(*) FROM sqlite_schema "
                                                          "WHERE type = 'table' AND name IN "
                                                          "('tbCliente', 'tbFunciocario', "
@@ -41,8 +40,7 @@ void TestProgramDatabase::newHomeGetsTheDeliveredDatabase()
              QStringLiteral("SUP"));
 }
 
-void TestProgramDatabase::aliasNamesTheFolder()
-{
+void TestProgramDatabase::aliasNamesTheFolder() {
     QTemporaryDir home;
     QTemporaryDir data;
     const ProgramFolders folders(home.path());
@@ -53,8 +51,7 @@ void TestProgramDatabase::aliasNamesTheFolder()
     QVERIFY(!QFileInfo::exists(folders.defaultDatabaseFolder()));
 }
 
-void TestProgramDatabase::missingAliasFolderIsRefusedByName()
-{
+void TestProgramDatabase::missingAliasFolderIsRefusedByName() {
     QTemporaryDir home;
     const ProgramFolders folders(home.path());
     Settings settings;

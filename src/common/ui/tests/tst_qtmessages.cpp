@@ -46,12 +46,12 @@ void TestQtMessages::answersComeBackAsButtons() {
         box->button(static_cast<QMessageBox::StandardButton>(press))->click();
     });
     const Messages::Button answer = messages.ask(
-        {QStringLiteral("Exclusão"), QStringLiteral("DESEJA EXCLUIR ESTE REGISTRO?"),
-         Messages::Icon::Question, Messages::Buttons(Messages::Button::Yes) | Messages::Button::No,
-         Messages::Button::No});
+        {QStringLiteral("Exclusão"),
+         QStringLiteral("Você foi Bloqueado!\rConsulte o administrador."), Messages::Icon::Question,
+         Messages::Buttons(Messages::Button::Yes) | Messages::Button::No, Messages::Button::No});
     QCOMPARE(static_cast<int>(answer), expected);
     QCOMPARE(shownTitle, QStringLiteral("Exclusão"));
-    QCOMPARE(shownText, QStringLiteral("DESEJA EXCLUIR ESTE REGISTRO?"));
+    QCOMPARE(shownText, QStringLiteral("Você foi Bloqueado!\nConsulte o administrador."));
 }
 
 QTEST_MAIN(TestQtMessages)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+
+class Messages;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class UserRegistry;
+
+// "Cadastro de Usuários...": the user registry. The table is opened when the window is shown
+// and closed when it closes; the rules are the registry's.
+class TFUsuarios : public QDialog {
+    Q_OBJECT
+
+public:
+    TFUsuarios(UserRegistry& registry, Messages& messages, QWidget* parent = nullptr);
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void openTable();
+    void showRow();
+    void showStamps();
+    void showLevel(const QString& level);
+    void applyDefaultAdministratorRule();
+    void updateButtons();
+    void edit(const QString& field, const QString& text);
+    void addNew();
+    void save();
+    void remove();
+    void move(bool forward);
+
+    UserRegistry& m_registry;
+    Messages& m_messages;
+    QPushButton* m_new;
+    QPushButton* m_save;
+    QPushButton* m_delete;
+    QToolButton* m_prior;
+    QToolButton* m_next;
+    QPushButton* m_exit;
+    QLineEdit* m_id;
+    QLineEdit* m_included;
+    QLineEdit* m_changed;
+    QLineEdit* m_name;
+    QLineEdit* m_login;
+    QLineEdit* m_password;
+    QGroupBox* m_levelGroup;
+    QButtonGroup* m_levels;
+    QGroupBox* m_statusGroup;
+    QCheckBox* m_blocked;
+    QLabel* m_defaultAdministrator;
+};
