@@ -84,8 +84,8 @@ QString ShopGenerator::describe(const Size& size) {
         .arg(size.payables);
 }
 
-void ShopGenerator::fill(Database& db, const Size& size, unsigned seed) {
-    std::mt19937 random(seed);
+void ShopGenerator::fill(Database& db, const Size& size, unsigned variant) {
+    std::mt19937 random(variant);
     sqlite3* h = db.handle();
     const QDate start(2024, 1, 1);
     const auto someDay = [&] { return start.addDays(static_cast<int>(random() % 1080)); };

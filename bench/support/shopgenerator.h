@@ -4,7 +4,7 @@
 
 class Database;
 
-// Fills a database with the data of a large shop, deterministically (the same seed gives the
+// Fills a database with the data of a large shop, deterministically (the same variant gives the
 // same rows): products, customers, sales with items, service orders with items, receivables
 // and payables.
 class ShopGenerator {
@@ -20,6 +20,6 @@ public:
         int payables = 100'000;
     };
 
-    static void fill(Database& db, const Size& size, unsigned seed = 2026);
+    static void fill(Database& db, const Size& size, unsigned variant = 2026);
     static QString describe(const Size& size);
 };

@@ -13,6 +13,6 @@ struct ReportFont {
     friend bool operator==(const ReportFont&, const ReportFont&) = default;
 };
 
-inline size_t qHash(const ReportFont& font, size_t seed = 0) {
-    return qHashMulti(seed, font.family, font.size, font.bold, font.italic);
+inline size_t qHash(const ReportFont& font, size_t hashSeed = 0) {
+    return qHashMulti(hashSeed, font.family, font.size, font.bold, font.italic);
 }
