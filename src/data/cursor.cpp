@@ -5,6 +5,7 @@
 #include "data/emptyvalue.h"
 #include "data/fieldtext.h"
 #include "data/keycondition.h"
+#include "data/textcollation.h"
 #include "data/nativestatement.h"
 #include "data/query.h"
 
@@ -193,8 +194,9 @@ QStringList Cursor::indexFields() const {
 
 QString Cursor::orderClause(const ViewSettings& view) const {
     QStringList columns;
-    for (const QString& name : resolvedOrder(view))
-        columns << quoteIdentifier(name);
+    for (const FieldDef* field : orderFieldDefs(view))
+        columns << (field->isText() ? TextCollation::column(quoteIdentifier(field->name))
+                                    : quoteIdentifier(field->name));
     columns << QStringLiteral("rowid");
     return columns.join(QLatin1Char(','));
 }

@@ -12,6 +12,7 @@
 #include "data/databaseerror.h"
 #include "data/migrations.h"
 #include "data/query.h"
+#include "data/textcollation.h"
 
 #include <sqlite3.h>
 
@@ -74,6 +75,11 @@ void caseFold(sqlite3_context* context, int argc, sqlite3_value** argv) {
                         SQLITE_TRANSIENT);
 }
 
+int collate(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    return TextCollation::compare(QString::fromUtf8(static_cast<const char*>(a), lengthA),
+                                  QString::fromUtf8(static_cast<const char*>(b), lengthB));
+}
+
 void checkFolder(const Database::Options& options) {
     const QString folder = QDir::toNativeSeparators(options.folder);
     if (options.folder.isEmpty())
@@ -130,6 +136,8 @@ Database::Database(const Options& options)
     sqlite3_create_function_v2(d->handle, "casefold", 1,
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                caseFold, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(d->handle, TextCollation::SqlName, SQLITE_UTF8, nullptr, collate,
+                                nullptr);
     sqlite3_set_authorizer(d->handle, authorize, d.get());
 
     try {

@@ -4,27 +4,12 @@
 #include "data/databaseerror.h"
 #include "data/emptyvalue.h"
 #include "data/schema.h"
+#include "data/textcollation.h"
 
 namespace {
 
 QString placeholder(const QString& prefix, qsizetype number, QLatin1String suffix = {}) {
     return QLatin1Char(':') + prefix + QString::number(number) + suffix;
-}
-
-// The smallest text greater than every text that starts with prefix, in SQLite's binary order
-// (code point order); empty when there is none.
-QString prefixUpperBound(const QString& prefix) {
-    QList<uint> codePoints = prefix.toUcs4();
-    while (!codePoints.isEmpty()) {
-        uint& last = codePoints.last();
-        if (last < 0x10FFFF) {
-            last = last == 0xD7FF ? 0xE000 : last + 1;
-            return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
-                                     codePoints.size());
-        }
-        codePoints.removeLast();
-    }
-    return {};
 }
 
 SqlCondition prefixCondition(const FieldDef& field, const QString& column, const QString& prefix,
@@ -44,15 +29,14 @@ SqlCondition prefixCondition(const FieldDef& field, const QString& column, const
         c.sql = QStringLiteral("substr(casefold(%1), 1, %2) = %3").arg(column, length, name);
         return c;
     }
-    // The range lets an index on the field find the rows; substr() keeps the test exact.
-    c.sql = QStringLiteral("%1 >= %2").arg(column, name);
-    const QString upper = prefixUpperBound(text);
-    if (!upper.isEmpty()) {
-        const QString upperName = name + QLatin1String("u");
-        c.sql += QStringLiteral(" AND %1 < %2").arg(column, upperName);
-        c.params.append({upperName, upper});
-    }
-    c.sql += QStringLiteral(" AND substr(%1, 1, %2) = %3").arg(column, length, name);
+    // Every text beginning with the prefix lies, in the index order of texts, at or after the
+    // prefix and before the prefix followed by U+FFFF: the range lets an index find the rows and
+    // substr() keeps the test exact.
+    const QString ordered = TextCollation::column(column);
+    const QString upperName = name + QLatin1String("u");
+    c.sql = QStringLiteral("%1 >= %2 AND %1 < %3 AND substr(%4, 1, %5) = %2")
+                .arg(ordered, name, upperName, column, length);
+    c.params.append({upperName, QString(text + QChar(0xFFFF))});
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include "data/databaseerror.h"
 #include "data/filter.h"
 #include "data/schema.h"
+#include "data/textcollation.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ Key prepare(const QList<const FieldDef*>& fields, const QVariantList& values,
                                 .arg(fields.size()));
     Key key;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        key.columns << quoteIdentifier(fields.at(i)->name);
+        const QString column = quoteIdentifier(fields.at(i)->name);
+        key.columns << (fields.at(i)->isText() ? TextCollation::column(column) : column);
         const QVariant value = Filter::comparable(*fields.at(i), values.at(i));
         if (value.isNull()) {
             key.names << QString();

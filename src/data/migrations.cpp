@@ -3,6 +3,7 @@
 #include "common/password.h"
 #include "data/database.h"
 #include "data/query.h"
+#include "data/textcollation.h"
 #include "data/transaction.h"
 
 QString Migrations::sqlType(FieldType type) {
@@ -37,8 +38,11 @@ QString columnSql(const FieldDef& field) {
 QString indexSql(const TableDef& table, const QString& name, const QStringList& fields,
                  bool unique) {
     QStringList columns;
-    for (const QString& f : fields)
-        columns << quoteIdentifier(f);
+    for (const QString& f : fields) {
+        const FieldDef* field = table.field(f);
+        columns << (field && field->isText() ? TextCollation::column(quoteIdentifier(f))
+                                             : quoteIdentifier(f));
+    }
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(name),
              quoteIdentifier(table.name), columns.join(QLatin1Char(',')));

@@ -57,7 +57,7 @@ private:
         customer(40, QStringLiteral("ANA"), QDate(2023, 12, 31));
         customer(5, QStringLiteral("ANA"), QDate(2023, 12, 31));
     }
-    // Keys 1..4, in binary name order 4, 2, 1, 3.
+    // Keys 1..4; byNome (dictionary order, exact text breaking ties) 4, 3, 1, 2.
     void accentedCustomers() {
         customer(1, QStringLiteral("ÁLVARO SOUZA"), QVariant(), QStringLiteral("SÃO PAULO"));
         customer(2, QStringLiteral("BEATRIZ"), QVariant(), QStringLiteral("CAMPINAS"));
@@ -91,6 +91,7 @@ private Q_SLOTS:
     void findNearest();
     void locate_data();
     void locate();
+    void namesInDictionaryOrder();
     void range_data();
     void range();
     void recordCountWithFilterAndRange();
@@ -468,6 +469,28 @@ void TestCursor::locate() {
     cursor.first();
     QCOMPARE(cursor.locate(fields, value, Cursor::LocateOptions{partial, caseInsensitive}), found);
     QCOMPARE(cursor.value(Chave).toLongLong(), expected);
+}
+
+void TestCursor::namesInDictionaryOrder() {
+    accentedCustomers();
+    customer(5, QStringLiteral("Ângela"));
+    customer(6, QStringLiteral("ZÉLIA"));
+    customer(7, QStringLiteral("ANGELA"));
+    Cursor cursor(db());
+    cursor.setIndexName(QStringLiteral("byNome"));
+    cursor.open(Cliente);
+    // Accents and case set aside; the exact text decides between "ANGELA" and "Ângela".
+    QCOMPARE(walk(cursor), (QList<qint64>{4, 3, 1, 7, 5, 2, 6}));
+    QVERIFY(cursor.findNearest({QStringLiteral("ANGE")}));
+    QCOMPARE(cursor.value(Chave).toLongLong(), qint64(7));
+    QVERIFY(cursor.findNearest({QStringLiteral("ÂNGELA")}));
+    QCOMPARE(cursor.value(Nome).toString(), QStringLiteral("Ângela"));
+    // Equality stays exact: only the identical text is the key.
+    QVERIFY(cursor.findKey({QStringLiteral("Ângela")}));
+    QCOMPARE(cursor.value(Chave).toLongLong(), qint64(5));
+    QVERIFY(!cursor.findKey({QStringLiteral("angela")}));
+    cursor.setRange({QStringLiteral("ALVARO")}, {QStringLiteral("ANGELA")});
+    QCOMPARE(walk(cursor), (QList<qint64>{4, 3, 1, 7}));
 }
 
 void TestCursor::range_data() {
