@@ -72,6 +72,13 @@ IndexDef orderBy(QStringView name, QStringView field) {
     return index;
 }
 
+// The items by product code: the stock balance of one product sums them (migration 2).
+IndexDef byProductCode() {
+    IndexDef index = orderBy(u"ByCodBarra", u"CodBarra");
+    index.since = 2;
+    return index;
+}
+
 // A table whose first field is an auto-increment is keyed on it.
 TableDef makeTable(QStringView name, QList<FieldDef> fields, QList<IndexDef> indexes = {}) {
     TableDef t;
@@ -385,7 +392,7 @@ TableDef saleItems() {
                          money(u"ValorUni", PriceFormat),
                          text(u"Monitorar", 3),
                      },
-                     {orderBy(u"ByLink", u"Link")});
+                     {orderBy(u"ByLink", u"Link"), byProductCode()});
 }
 
 TableDef serviceOrders() {
@@ -435,7 +442,7 @@ TableDef serviceOrderItems() {
                          money(u"Valor", PriceFormat),
                          text(u"Monitorar", 3),
                      },
-                     {orderBy(u"ByCodVenda", u"CodVenda")});
+                     {orderBy(u"ByCodVenda", u"CodVenda"), byProductCode()});
 }
 
 enum class Ledger { Receivable, Payable };

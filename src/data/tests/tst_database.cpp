@@ -26,6 +26,7 @@ private Q_SLOTS:
     void usersTableNeedsThePassword();
     void reopeningKeepsTheDataAndVersion();
     void newerDatabaseIsRefusedUntouched();
+    void olderDatabaseIsMigratedKeepingItsRows();
     void badFolders_data();
     void badFolders();
     void textsAreCutToWidth();
@@ -178,6 +179,44 @@ void TestDatabaseLayer::newerDatabaseIsRefusedUntouched() {
     }
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256), before);
+}
+
+void TestDatabaseLayer::olderDatabaseIsMigratedKeepingItsRows() {
+    // The catalogue as it stood at version 1.
+    QList<TableDef> firstTables;
+    for (TableDef table : Schema::catalogue().tables()) {
+        table.indexes.removeIf([](const IndexDef& index) { return index.since > 1; });
+        firstTables << table;
+    }
+    const Schema first(firstTables);
+    QCOMPARE(first.latestVersion(), 1);
+
+    QTemporaryDir dir;
+    Database::Options options;
+    options.folder = dir.path();
+    options.connectionName = QStringLiteral("older");
+    options.passwordCost = Password::Cost::Minimal;
+    options.schema = &first;
+    {
+        Database older(options);
+        QCOMPARE(older.version(), 1);
+        older.insertRow(QStringLiteral("tbItems"), {{QStringLiteral("CodBarra"), 789.0}});
+    }
+    options.schema = nullptr;
+    Database current(options);
+    QCOMPARE(current.version(), current.schema().latestVersion());
+    QVERIFY(current.version() > 1);
+    QCOMPARE(
+        Query::scalar(current, QStringLiteral("SELECT \"CodBarra\" FROM \"tbItems\"")).toDouble(),
+        789.0);
+    const TableDef& items = *current.schema().table(QStringLiteral("tbItems"));
+    const IndexDef& added = *items.index(QStringLiteral("ByCodBarra"));
+    QCOMPARE(Query::scalar(current,
+                           QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE "
+                                          "type = 'index' AND name = :n"),
+                           {{QStringLiteral("n"), items.sqlIndexName(added)}})
+                 .toInt(),
+             1);
 }
 
 void TestDatabaseLayer::badFolders_data() {

@@ -352,9 +352,10 @@ void TestSchemaCatalogue::indexes_data() {
     row("tbFunciocario", {QStringLiteral("ByCodigo=Codigo"), QStringLiteral("ByNome=Nome")});
     row("tbProdutos", {QStringLiteral("ByCodigo=Codigo"), QStringLiteral("ByDescricao=Descricao")});
     row("tbReposicao", {QStringLiteral("ByCodigo=Codigo")});
-    row("tbItems", {QStringLiteral("ByLink=Link")});
+    row("tbItems", {QStringLiteral("ByLink=Link"), QStringLiteral("ByCodBarra=CodBarra")});
     row("TOrdemServico", {QStringLiteral("ByChave=Chave"), QStringLiteral("byData=Data")});
-    row("tbitemsordem", {QStringLiteral("ByCodVenda=CodVenda")});
+    row("tbitemsordem",
+        {QStringLiteral("ByCodVenda=CodVenda"), QStringLiteral("ByCodBarra=CodBarra")});
     row("tbreceber", {QStringLiteral("byCodigo=Codigo"), QStringLiteral("byfantasia=Fantasia"),
                       QStringLiteral("BydataVenc=DataVencimento")});
     row("tbpagar", {QStringLiteral("byCodigo=Codigo"), QStringLiteral("byfantasia=Fantasia"),
@@ -512,7 +513,7 @@ void TestSchemaCatalogue::sqlIndexNames() {
 
 void TestSchemaCatalogue::catalogueIsConsistent() {
     const Schema& schema = Schema::catalogue();
-    QCOMPARE(schema.latestVersion(), 1);
+    QCOMPARE(schema.latestVersion(), 2);
     QSet<QString> tableNames;
     for (const TableDef& table : schema.tables()) {
         const QByteArray where = table.name.toUtf8();
@@ -536,7 +537,8 @@ void TestSchemaCatalogue::catalogueIsConsistent() {
         for (const QString& key : table.keyFields)
             QVERIFY2(table.field(key), qPrintable(table.name + QLatin1Char('.') + key));
         for (const IndexDef& index : table.indexes) {
-            QCOMPARE(index.since, 1);
+            // Migration 2 added only the items' product-code indexes.
+            QCOMPARE(index.since, index.name == QLatin1String("ByCodBarra") ? 2 : 1);
             QVERIFY(!index.fields.isEmpty());
             for (const QString& field : index.fields)
                 QVERIFY2(table.field(field), qPrintable(index.name + QLatin1Char('.') + field));
