@@ -12,6 +12,10 @@
 #include "platform/programfolders.h"
 #include "platform/programlauncher.h"
 #include "platform/singleinstance.h"
+#include "products/ui/productlistwindows.h"
+#include "registries/ui/customerwindows.h"
+#include "registries/ui/employeewindows.h"
+#include "registries/ui/supplierwindows.h"
 #include "shell/core/administratorsetup.h"
 #include "shell/core/appcontext.h"
 #include "shell/core/closingrules.h"
@@ -78,6 +82,10 @@ int main(int argc, char* argv[]) {
         UserAccounts accounts(*db, settings);
         CommandWindows windows;
         ShellWindows::registerIn(windows, accounts);
+        registerCustomerWindows(windows);
+        registerEmployeeWindows(windows);
+        registerSupplierWindows(windows);
+        registerProductListWindows(windows);
 
         TFormInicial splash;
         std::unique_ptr<TFormMenu> menu;

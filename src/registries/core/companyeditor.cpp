@@ -1,0 +1,81 @@
+#include "registries/core/companyeditor.h"
+
+#include <QFile>
+#include <QImage>
+
+#include "common/messages.h"
+
+const QString CompanyEditor::DeleteQuestion = QStringLiteral("DESEJA EXCLUIR ESTE REGISTRO?");
+const QString CompanyEditor::DeleteTitle = QStringLiteral("Exclusão");
+const QString CompanyEditor::PictureDialogTitle = QStringLiteral("Carregar Logo");
+const QString CompanyEditor::PictureFilter =
+    QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif);;Todos os arquivos (*)");
+const QString CompanyEditor::UnreadablePicture =
+    QStringLiteral("O arquivo %1 não é uma imagem que possa ser carregada.");
+
+const QStringList& CompanyEditor::states() {
+    static const QStringList list = {
+        QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("BA"),
+        QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"),
+        QStringLiteral("MA"), QStringLiteral("MG"), QStringLiteral("MS"), QStringLiteral("MT"),
+        QStringLiteral("PA"), QStringLiteral("PB"), QStringLiteral("PE"), QStringLiteral("PI"),
+        QStringLiteral("PR"), QStringLiteral("RJ"), QStringLiteral("RN"), QStringLiteral("RO"),
+        QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"), QStringLiteral("SE"),
+        QStringLiteral("SP"), QStringLiteral("TO"), QStringLiteral("AM"),
+    };
+    return list;
+}
+
+CompanyEditor::CompanyEditor(Database& db, Messages& messages)
+    : m_messages(messages)
+    , m_cursor(db) {}
+
+void CompanyEditor::open() {
+    m_cursor.open(QStringLiteral("empresa"));
+}
+
+void CompanyEditor::close() {
+    m_cursor.close();
+}
+
+bool CompanyEditor::isEditing() const {
+    return m_cursor.state() == Cursor::State::Insert || m_cursor.state() == Cursor::State::Edit;
+}
+
+bool CompanyEditor::canDelete() const {
+    return m_cursor.isOpen() && !m_cursor.isEmpty();
+}
+
+void CompanyEditor::setField(const QString& field, const QVariant& value) {
+    m_cursor.edit();
+    m_cursor.setValue(field, value);
+}
+
+void CompanyEditor::save() {
+    m_cursor.edit();
+    m_cursor.post();
+}
+
+bool CompanyEditor::remove() {
+    if (!canDelete())
+        return false;
+    if (!m_messages.confirm(DeleteQuestion, DeleteTitle))
+        return false;
+    return m_cursor.remove();
+}
+
+bool CompanyEditor::changeLogo(const QString& folder) {
+    const QString path = m_messages.openFileName(PictureDialogTitle, folder, PictureFilter);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    QByteArray picture;
+    if (file.open(QIODevice::ReadOnly))
+        picture = file.readAll();
+    if (picture.isEmpty() || QImage::fromData(picture).isNull()) {
+        m_messages.error(UnreadablePicture.arg(path), QStringLiteral("Erro"));
+        return false;
+    }
+    setField(QStringLiteral("Logo"), picture);
+    return true;
+}

@@ -1,0 +1,253 @@
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "common/settings.h"
+#include "data/query.h"
+#include "platform/programlauncher.h"
+#include "platform/urlopener.h"
+#include "registries/core/suppliers.h"
+#include "registries/ui/supplierwindows.h"
+#include "registries/ui/tf_empresa.h"
+#include "registries/ui/tf_fornecedor.h"
+#include "shell/core/appcontext.h"
+#include "shell/ui/commandwindows.h"
+#include "support/fixedclock.h"
+#include "support/recordingmessages.h"
+#include "support/testdatabase.h"
+#include "support/typing.h"
+
+#include <memory>
+
+namespace {
+
+class NoUrls final : public UrlOpener {
+public:
+    bool open(const QUrl&) override { return false; }
+};
+
+// The labels of a window's form rows, in order.
+QStringList formLabels(const QWidget& window) {
+    QStringList labels;
+    for (const QFormLayout* form : window.findChildren<QFormLayout*>())
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (const QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole))
+                if (const auto* label = qobject_cast<const QLabel*>(item->widget()))
+                    labels << label->text();
+    return labels;
+}
+
+QStringList words(std::initializer_list<const char*> items) {
+    QStringList list;
+    for (const char* item : items)
+        list << QString::fromUtf8(item);
+    return list;
+}
+
+QStringList comboItems(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+} // namespace
+
+class TestSupplierWindows : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void supplierWindowCaptions();
+    void newSupplierIsTypedAndSaved();
+    void codeBoxTakesOnlyNumbers();
+    void companyWindowCaptions();
+    void companyEditEnablesSalvar();
+    void bothWindowsAreRegistered();
+
+private:
+    template <typename T> T* child(const QWidget& window, const char* name) {
+        T* found = window.findChild<T*>(QString::fromUtf8(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+
+    std::unique_ptr<TestDatabase> m_test;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<RecordingMessages> m_messages;
+    std::unique_ptr<NoUrls> m_urls;
+    std::unique_ptr<ProgramLauncher> m_launcher;
+    std::unique_ptr<AppContext> m_context;
+};
+
+void TestSupplierWindows::init() {
+    m_test = std::make_unique<TestDatabase>();
+    m_settings = std::make_unique<Settings>();
+    m_clock = std::make_unique<FixedClock>();
+    m_messages = std::make_unique<RecordingMessages>();
+    m_urls = std::make_unique<NoUrls>();
+    m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
+    m_context = std::make_unique<AppContext>(
+        AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
+                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher});
+}
+
+void TestSupplierWindows::cleanup() {
+    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
+    m_context.reset();
+    m_launcher.reset();
+    m_urls.reset();
+    m_messages.reset();
+    m_clock.reset();
+    m_settings.reset();
+    m_test.reset();
+}
+
+void TestSupplierWindows::supplierWindowCaptions() {
+    TF_Fornecedor window(*m_context);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Fornecedores"));
+    QCOMPARE(child<QTabWidget>(window, "PageControl1")->tabText(0),
+             QStringLiteral("Cadastro de Fornecedores"));
+    QStringList buttons;
+    for (const char* name : {"BtIncluir", "BtSalvar", "BtDeletar", "BtCancelar", "BtImprimir"})
+        buttons << child<QPushButton>(window, name)->text();
+    QCOMPARE(buttons, (words({"Incluir Novo", "Salvar", "Deletar", "Cancelar", "&Imprimir"})));
+    QCOMPARE(formLabels(window), (words({"Codigo", "Nome", "CNPJ / CPF", "Tipo de Serviço",
+                                         "Condição de Pagamento", "Desconto %", "Entrega (Dias)",
+                                         "Trasportadora", "Contato", "Telefone", "Situação"})));
+    QVERIFY(window.findChild<QLabel*>() != nullptr);
+    QStringList labels;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        labels << label->text();
+    QVERIFY(labels.contains(QStringLiteral("Localizar:")));
+    QCOMPARE(comboItems(child<QComboBox>(window, "CbCndPagamento")),
+             (words({"Boleto", "Dinheiro", "Cartão", "Parcelado", "Cheque", "Avista", "Todas"})));
+    QVERIFY(child<QComboBox>(window, "CbCndPagamento")->isEditable());
+    QCOMPARE(comboItems(child<QComboBox>(window, "CbSituacao")), (words({"Ativo", "Inativo"})));
+    const QAbstractItemModel* grid = child<QTableView>(window, "GridFornecedores")->model();
+    QStringList headers;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        headers << grid->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(headers, (words({"Nome", "Contato", "Entrega (Dias)", "Telefone"})));
+}
+
+void TestSupplierWindows::newSupplierIsTypedAndSaved() {
+    Query::run(
+        m_test->db(),
+        QStringLiteral("INSERT INTO \"tbfornecedor\" (\"Codigo\", \"Nome\") VALUES (4, 'A')"));
+    TF_Fornecedor window(*m_context);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* save = child<QPushButton>(window, "BtSalvar");
+    auto* addNew = child<QPushButton>(window, "BtIncluir");
+    auto* name = child<QLineEdit>(window, "EdNome");
+    auto* taxNumber = child<QLineEdit>(window, "EdCNPJ_CPF");
+
+    m_messages->expect(Suppliers::NoChangeMessage);
+    QTest::mouseClick(save, Qt::LeftButton);
+
+    QTest::mouseClick(addNew, Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(window, "EdCodigo")->text(), QStringLiteral("0005"));
+    QCOMPARE(QApplication::focusWidget(), name);
+    QVERIFY(save->isEnabled());
+    QVERIFY(!addNew->isEnabled());
+    QVERIFY(child<QPushButton>(window, "BtCancelar")->isEnabled());
+    QVERIFY(!child<QToolButton>(window, "NavPrimeiro")->isEnabled());
+
+    typeText(name, QStringLiteral("PEÇAS & CIA"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), taxNumber);
+    QTest::keyClicks(taxNumber, QStringLiteral("12345678000195"));
+    m_messages->expect(Suppliers::SavedMessage);
+    QTest::mouseClick(save, Qt::LeftButton);
+
+    QCOMPARE(taxNumber->text(), QStringLiteral("12.345.678/0001-95"));
+    QVERIFY(!save->isEnabled());
+    QVERIFY(addNew->isEnabled());
+    QCOMPARE(child<QTableView>(window, "GridFornecedores")->model()->rowCount(), 2);
+    QCOMPARE(
+        Query::scalar(m_test->db(),
+                      QStringLiteral("SELECT \"Nome\" FROM \"tbfornecedor\" WHERE \"Codigo\" = 5"))
+            .toString(),
+        QStringLiteral("PEÇAS & CIA"));
+}
+
+void TestSupplierWindows::codeBoxTakesOnlyNumbers() {
+    TF_Fornecedor window(*m_context);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* code = child<QLineEdit>(window, "EdCodigo");
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("1x2"));
+    QCOMPARE(code->text(), QStringLiteral("12"));
+    m_messages->expect(Suppliers::SavedMessage);
+    QTest::mouseClick(child<QPushButton>(window, "BtSalvar"), Qt::LeftButton);
+    QCOMPARE(Query::scalar(m_test->db(), QStringLiteral("SELECT \"Codigo\" FROM \"tbfornecedor\""))
+                 .toDouble(),
+             12.0);
+    QCOMPARE(code->text(), QStringLiteral("0012"));
+}
+
+void TestSupplierWindows::companyWindowCaptions() {
+    TF_Empresa window(*m_context);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Empresa"));
+    QCOMPARE(child<QLabel>(window, "LbTitulo")->text(), QStringLiteral("Dados da Empresa"));
+    QCOMPARE(formLabels(window),
+             (words({"Nome ", "Endereço", "Bairro", "Ciadade", "Cep", "Cnpj / CPF", "IE / RG",
+                     "Telefone", "Telefone2", "Telofone3", "Site", "Email"})));
+    QStringList buttons;
+    for (const char* name : {"BtSalvar", "BtDeletar", "BtSair"})
+        buttons << child<QPushButton>(window, name)->text();
+    QCOMPARE(buttons, (words({"Salvar", "Deletar", "Sair"})));
+    QCOMPARE(child<QComboBox>(window, "CbUf")->count(), 27);
+}
+
+void TestSupplierWindows::companyEditEnablesSalvar() {
+    TF_Empresa window(*m_context);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* save = child<QPushButton>(window, "BtSalvar");
+    auto* name = child<QLineEdit>(window, "EdEmpresa");
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!child<QPushButton>(window, "BtDeletar")->isEnabled());
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("LOJA"));
+    QVERIFY(save->isEnabled());
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(window, "EdEnd"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!save->isEnabled());
+    QVERIFY(child<QPushButton>(window, "BtDeletar")->isEnabled());
+    QCOMPARE(Query::scalar(m_test->db(), QStringLiteral("SELECT \"Empresa\" FROM \"empresa\""))
+                 .toString(),
+             QStringLiteral("LOJA"));
+    QTest::mouseClick(child<QPushButton>(window, "BtSair"), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+}
+
+void TestSupplierWindows::bothWindowsAreRegistered() {
+    CommandWindows windows;
+    registerSupplierWindows(windows);
+    const LoggedUser user{1, QStringLiteral("SUP"), QStringLiteral("SUPERVISOR"),
+                          QStringLiteral("S")};
+    const std::unique_ptr<QDialog> suppliers =
+        windows.create(MainCommand::Fornecedores, *m_context, user);
+    const std::unique_ptr<QDialog> company =
+        windows.create(MainCommand::CadastroEmpresa, *m_context, user);
+    QVERIFY(suppliers && company);
+    QCOMPARE(suppliers->objectName(), QStringLiteral("TF_Fornecedor"));
+    QCOMPARE(company->objectName(), QStringLiteral("TF_Empresa"));
+}
+
+QTEST_MAIN(TestSupplierWindows)
+#include "tst_supplierwindows.moc"

@@ -1,0 +1,560 @@
+#include "registries/ui/tformcadastro.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/editmask.h"
+#include "common/messages.h"
+#include "data/cursor.h"
+#include "data/schema.h"
+#include "data/tablemodel.h"
+#include "registries/core/customernamemodel.h"
+#include "registries/core/customerreport.h"
+#include "registries/core/customers.h"
+#include "reporting/ui/reportpreview.h"
+#include "shell/core/appcontext.h"
+#include "shell/ui/databaseerrorbox.h"
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Erro");
+const QString PeriodMask = QStringLiteral("!99/99/0000;1;_");
+
+struct BoxField {
+    const char16_t* field;
+    const char16_t* name;
+};
+
+// The single-line boxes of the record page, in reading order.
+constexpr BoxField RecordBoxes[] = {
+    {u"Codigo", u"EdCodigo"},   {u"Data", u"EdData"},     {u"Nome", u"EdNome"},
+    {u"CIC", u"EdCIC"},         {u"RG", u"EdRG"},         {u"Fone", u"EdFone"},
+    {u"Celular", u"EdCelular"}, {u"CEP", u"EdCEP"},       {u"Endereco", u"EdEndereco"},
+    {u"CARRO", u"EdCARRO"},     {u"Cidade", u"EdCidade"}, {u"Apelido", u"EdApelido"},
+    {u"Email", u"EdEmail"},
+};
+
+QToolButton* navigatorButton(const QString& name, const char* theme,
+                             QStyle::StandardPixmap fallback, const QString& hint,
+                             QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(
+        QIcon::fromTheme(QString::fromLatin1(theme), parent->style()->standardIcon(fallback)));
+    button->setToolTip(hint);
+    return button;
+}
+
+QPushButton* pushButton(const QString& text, const QString& name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* dateBox(const QString& name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setInputMask(EditMask(PeriodMask).inputMask());
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    return box;
+}
+
+bool isEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+TFormCadastro::TFormCadastro(AppContext& context, const LoggedUser& user, QWidget* parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_user(user)
+    , m_customers(new Customers(context.db, context.clock, context.messages, context.urls,
+                                user.level, this))
+    , m_postalCodes([&settings = context.settings](const QString& cep) {
+        return PostalCodeLookup(settings).lookup(cep);
+    }) {
+    setObjectName(QStringLiteral("TFormCadastro"));
+    setWindowTitle(QStringLiteral("CADASTRO DE CIENTES"));
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(buildRecordPage(), QStringLiteral("Cadastro"));
+    m_pages->addTab(buildListPage(), QStringLiteral("Listagem"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    connectFields();
+
+    run([this] { m_customers->open(); });
+    showNames();
+    showRow();
+    updateButtons();
+    resize(1000, 700);
+}
+
+TFormCadastro::~TFormCadastro() = default;
+
+void TFormCadastro::setPostalCodeService(PostalCodeService service) {
+    m_postalCodes = std::move(service);
+}
+
+template <typename Command> void TFormCadastro::run(Command&& command) {
+    runShowingDatabaseErrors(m_context.messages, std::forward<Command>(command));
+}
+
+QLineEdit* TFormCadastro::fieldBox(const QString& field, const QString& name) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    const FieldDef* def = Schema::catalogue().table(Customers::Table)->field(field);
+    if (!def->editMask.isEmpty())
+        box->setInputMask(EditMask(def->editMask).inputMask());
+    else if (def->width > 0)
+        box->setMaxLength(def->width);
+    m_boxes.insert(field, box);
+    return box;
+}
+
+QWidget* TFormCadastro::buildRecordPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabCadastro"));
+
+    m_first = navigatorButton(QStringLiteral("BtPrimeiro"), "go-first",
+                              QStyle::SP_MediaSkipBackward, QStringLiteral("Primeiro"), page);
+    m_prior = navigatorButton(QStringLiteral("BtAnterior"), "go-previous", QStyle::SP_ArrowLeft,
+                              QStringLiteral("Anterior"), page);
+    m_next = navigatorButton(QStringLiteral("BtProximo"), "go-next", QStyle::SP_ArrowRight,
+                             QStringLiteral("Próximo"), page);
+    m_last = navigatorButton(QStringLiteral("BtUltimo"), "go-last", QStyle::SP_MediaSkipForward,
+                             QStringLiteral("Último"), page);
+    m_new = pushButton(QStringLiteral("&Novo"), QStringLiteral("BtNovo"), page);
+    m_save = pushButton(QStringLiteral("&Gravar"), QStringLiteral("BtGravar"), page);
+    m_cancel = pushButton(QStringLiteral("Cancelar"), QStringLiteral("BtCancelar"), page);
+    m_delete = pushButton(QStringLiteral("&Deletar"), QStringLiteral("BtDeletar"), page);
+    m_print = pushButton(QStringLiteral("&Imprimir"), QStringLiteral("BtImprimir"), page);
+    m_exit = pushButton(QStringLiteral("&SAIR"), QStringLiteral("BtSair"), page);
+    auto* bar = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_first, m_prior, m_next, m_last})
+        bar->addWidget(w);
+    bar->addSpacing(12);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_new, m_save, m_cancel, m_delete, m_print})
+        bar->addWidget(w);
+    bar->addStretch();
+    bar->addWidget(m_exit);
+
+    for (const BoxField& box : RecordBoxes)
+        fieldBox(QString::fromUtf16(box.field), QString::fromUtf16(box.name));
+    QLineEdit* code = m_boxes.value(QStringLiteral("Codigo"));
+    code->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), code));
+    QLineEdit* date = m_boxes.value(QStringLiteral("Data"));
+    date->setReadOnly(true);
+    date->setFocusPolicy(Qt::NoFocus);
+    const int shortWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
+    for (const char16_t* field : {u"Codigo", u"Data", u"CEP", u"Fone", u"Celular"})
+        m_boxes.value(QString::fromUtf16(field))->setMaximumWidth(shortWidth + 24);
+
+    m_codeLabel = new QLabel(QStringLiteral("Código"), page);
+    m_codeLabel->setObjectName(QStringLiteral("LbCodigo"));
+    m_codeLabel->setCursor(Qt::PointingHandCursor);
+    m_codeLabel->installEventFilter(this);
+
+    m_state = new QComboBox(page);
+    m_state->setObjectName(QStringLiteral("CbUF"));
+    m_state->addItems(Customers::states());
+    m_notes = new QPlainTextEdit(page);
+    m_notes->setObjectName(QStringLiteral("MemoObs"));
+    m_notes->setTabChangesFocus(true);
+    m_mail = pushButton(QStringLiteral("email"), QStringLiteral("BtEmail"), page);
+    m_mail->setToolTip(QStringLiteral("Enviar Email via Outlook!"));
+
+    const auto pair = [page](QWidget* left, const QString& caption, QWidget* right) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(left);
+        row->addWidget(new QLabel(caption, page));
+        row->addWidget(right);
+        row->addStretch();
+        return row;
+    };
+    auto* form = new QFormLayout;
+    form->addRow(m_codeLabel, pair(code, QStringLiteral("Data"), date));
+    form->addRow(QStringLiteral("Nome"), m_boxes.value(QStringLiteral("Nome")));
+    form->addRow(QStringLiteral("CPF/CNPJ"),
+                 pair(m_boxes.value(QStringLiteral("CIC")), QStringLiteral("RG / IE"),
+                      m_boxes.value(QStringLiteral("RG"))));
+    form->addRow(QStringLiteral("Fone"),
+                 pair(m_boxes.value(QStringLiteral("Fone")), QStringLiteral("Celular"),
+                      m_boxes.value(QStringLiteral("Celular"))));
+    auto* cep = new QHBoxLayout;
+    cep->addWidget(m_boxes.value(QStringLiteral("CEP")));
+    cep->addStretch();
+    form->addRow(QStringLiteral("CEP"), cep);
+    form->addRow(QStringLiteral("Endereço"), m_boxes.value(QStringLiteral("Endereco")));
+    form->addRow(QStringLiteral("Bairro"), m_boxes.value(QStringLiteral("CARRO")));
+    form->addRow(QStringLiteral("Cidade"),
+                 pair(m_boxes.value(QStringLiteral("Cidade")), QStringLiteral("UF"), m_state));
+    form->addRow(QStringLiteral("Contato"), m_boxes.value(QStringLiteral("Apelido")));
+    auto* mail = new QHBoxLayout;
+    mail->addWidget(m_boxes.value(QStringLiteral("Email")));
+    mail->addWidget(m_mail);
+    form->addRow(QStringLiteral("Email"), mail);
+    form->addRow(QStringLiteral("Observação"), m_notes);
+
+    m_search = new QLineEdit(page);
+    m_search->setObjectName(QStringLiteral("EdLocalizar"));
+    m_names = new QListView(page);
+    m_names->setObjectName(QStringLiteral("ListaNomes"));
+    m_names->setUniformItemSizes(true);
+    m_names->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_namesModel = new CustomerNameModel(*m_customers, this);
+    m_names->setModel(m_namesModel);
+    auto* finder = new QVBoxLayout;
+    finder->addWidget(new QLabel(QStringLiteral("Localizar"), page));
+    finder->addWidget(m_search);
+    finder->addWidget(m_names, 1);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(form, 3);
+    body->addLayout(finder, 2);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(bar);
+    layout->addLayout(body, 1);
+
+    QWidget* order[] = {code,
+                        m_boxes.value(QStringLiteral("Nome")),
+                        m_boxes.value(QStringLiteral("CIC")),
+                        m_boxes.value(QStringLiteral("RG")),
+                        m_boxes.value(QStringLiteral("Fone")),
+                        m_boxes.value(QStringLiteral("Celular")),
+                        m_boxes.value(QStringLiteral("CEP")),
+                        m_boxes.value(QStringLiteral("Endereco")),
+                        m_boxes.value(QStringLiteral("CARRO")),
+                        m_boxes.value(QStringLiteral("Cidade")),
+                        m_state,
+                        m_boxes.value(QStringLiteral("Apelido")),
+                        m_boxes.value(QStringLiteral("Email")),
+                        m_mail,
+                        m_notes,
+                        m_search,
+                        m_names};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    // Enter moves on in every field but the notes, which keep their lines.
+    for (size_t i = 0; i < std::size(order); ++i)
+        if (order[i] != m_notes && order[i] != m_names && order[i] != m_mail)
+            order[i]->installEventFilter(this);
+    return page;
+}
+
+QWidget* TFormCadastro::buildListPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabListagem"));
+    m_period = new QGroupBox(QStringLiteral("Entre com um período"), page);
+    m_period->setObjectName(QStringLiteral("PanelPeriodo"));
+    m_from = dateBox(QStringLiteral("EdDataInicial"), m_period);
+    m_to = dateBox(QStringLiteral("EdDataFinal"), m_period);
+    m_ok = pushButton(QStringLiteral("&OK"), QStringLiteral("BtOK"), m_period);
+    m_from->installEventFilter(this);
+    m_to->installEventFilter(this);
+    auto* period = new QHBoxLayout(m_period);
+    period->addWidget(m_from);
+    period->addWidget(m_to);
+    period->addWidget(m_ok);
+    period->addStretch();
+
+    m_gridModel = new TableModel(m_customers->cursor(),
+                                 {{QStringLiteral("Codigo"), QStringLiteral("Código")},
+                                  {QStringLiteral("Data"), QStringLiteral("Data")},
+                                  {QStringLiteral("Nome"), QStringLiteral("Nome")},
+                                  {QStringLiteral("CIC"), QStringLiteral("CPF/CNPJ")},
+                                  {QStringLiteral("RG"), QStringLiteral("RG / IE")},
+                                  {QStringLiteral("Fone"), QStringLiteral("Fone")},
+                                  {QStringLiteral("Celular"), QStringLiteral("Celular")},
+                                  {QStringLiteral("Endereco"), QStringLiteral("Endereço")},
+                                  {QStringLiteral("CARRO"), QStringLiteral("Bairro")},
+                                  {QStringLiteral("Cidade"), QStringLiteral("Cidade")},
+                                  {QStringLiteral("UF"), QStringLiteral("UF")}},
+                                 this);
+    m_grid = new QTableView(page);
+    m_grid->setObjectName(QStringLiteral("GradeClientes"));
+    m_grid->setModel(m_gridModel);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // Names and streets need room; the other columns are short.
+    m_grid->setColumnWidth(2, 240);
+    m_grid->setColumnWidth(7, 220);
+    m_printList =
+        pushButton(QStringLiteral("Imprimir lista"), QStringLiteral("BtImprimirLista"), page);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(m_printList);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(m_period);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(bottom);
+    return page;
+}
+
+void TFormCadastro::connectFields() {
+    Cursor& cursor = m_customers->cursor();
+    for (auto signal : {&Cursor::afterScroll, &Cursor::afterPost, &Cursor::afterCancel,
+                        &Cursor::afterDelete, &Cursor::afterInsert, &Cursor::viewChanged})
+        connect(&cursor, signal, this, &TFormCadastro::showRow);
+    connect(&cursor, &Cursor::fieldChanged, this, &TFormCadastro::showField);
+    connect(m_customers, &Customers::buttonsChanged, this, &TFormCadastro::updateButtons);
+    connect(m_customers, &Customers::namesReloaded, this, &TFormCadastro::showNames);
+    connect(m_customers, &Customers::currentNameChanged, this, &TFormCadastro::showCurrentName);
+
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        const QString field = it.key();
+        QLineEdit* box = it.value();
+        connect(box, &QLineEdit::textEdited, this, [this, field, box] {
+            edit(field, box->inputMask().isEmpty() ? box->text() : box->displayText());
+        });
+    }
+    connect(m_state, &QComboBox::activated, this,
+            [this] { edit(QStringLiteral("UF"), m_state->currentText()); });
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing)
+            edit(QStringLiteral("Obs"), m_notes->toPlainText());
+    });
+    m_boxes.value(QStringLiteral("CEP"))->installEventFilter(this);
+
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString& text) { run([&] { m_customers->search(text); }); });
+    connect(m_names->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_showing && current.isValid())
+                    run([&] { m_customers->selectName(current.row()); });
+            });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_showing && current.isValid())
+                    run([&] { m_gridModel->setCurrentRow(current.row()); });
+            });
+    connect(m_gridModel, &TableModel::currentRowChanged, this, [this](int row) {
+        const bool showing = std::exchange(m_showing, true);
+        if (row >= 0)
+            m_grid->selectRow(row);
+        else
+            m_grid->clearSelection();
+        m_showing = showing;
+    });
+
+    connect(m_first, &QToolButton::clicked, this,
+            [this] { run([this] { m_customers->first(); }); });
+    connect(m_prior, &QToolButton::clicked, this,
+            [this] { run([this] { m_customers->prior(); }); });
+    connect(m_next, &QToolButton::clicked, this, [this] { run([this] { m_customers->next(); }); });
+    connect(m_last, &QToolButton::clicked, this, [this] { run([this] { m_customers->last(); }); });
+    connect(m_new, &QPushButton::clicked, this, &TFormCadastro::addNew);
+    connect(m_save, &QPushButton::clicked, this, &TFormCadastro::save);
+    connect(m_cancel, &QPushButton::clicked, this, &TFormCadastro::cancel);
+    connect(m_delete, &QPushButton::clicked, this, &TFormCadastro::remove);
+    connect(m_print, &QPushButton::clicked, this, &TFormCadastro::printCard);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_mail, &QPushButton::clicked, this, &TFormCadastro::sendMail);
+    connect(m_ok, &QPushButton::clicked, this, &TFormCadastro::applyPeriod);
+    connect(m_printList, &QPushButton::clicked, this, &TFormCadastro::printList);
+    connect(m_pages, &QTabWidget::currentChanged, this,
+            [this] { run([this] { m_customers->cancelPeriod(); }); });
+}
+
+void TFormCadastro::done(int result) {
+    // Leaving drops a change that was never saved.
+    run([this] {
+        m_customers->cancel();
+        m_customers->close();
+    });
+    QDialog::done(result);
+}
+
+bool TFormCadastro::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_codeLabel && event->type() == QEvent::MouseButtonRelease) {
+        findByCode();
+        return true;
+    }
+    if (watched == m_boxes.value(QStringLiteral("CEP")) && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            lookUpPostalCode();
+    }
+    if (isEnter(event)) {
+        if (watched == m_from) {
+            m_to->setFocus();
+            return true;
+        }
+        if (watched == m_to) {
+            applyPeriod();
+            return true;
+        }
+        if (watched->isWidgetType()) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormCadastro::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The delete right is looked at again whenever the window comes to the front.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        updateButtons();
+}
+
+void TFormCadastro::showRow() {
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        showField(it.key());
+    showField(QStringLiteral("UF"));
+    showField(QStringLiteral("Obs"));
+    updateButtons();
+}
+
+void TFormCadastro::showField(const QString& field) {
+    if (field == m_typing || !m_customers->cursor().isOpen())
+        return;
+    const bool showing = std::exchange(m_showing, true);
+    const QString text = m_customers->boxText(field);
+    if (field == QLatin1String("UF")) {
+        m_state->setCurrentIndex(m_state->findText(text));
+    } else if (field == QLatin1String("Obs")) {
+        if (m_notes->toPlainText() != text)
+            m_notes->setPlainText(text);
+    } else if (QLineEdit* box = m_boxes.value(field)) {
+        if (box->text() != text)
+            box->setText(text);
+    }
+    m_showing = showing;
+}
+
+void TFormCadastro::showNames() {
+    // The model has been reset by now; only the current name is left to show.
+    showCurrentName(m_customers->names().current());
+}
+
+void TFormCadastro::showCurrentName(int index) {
+    const bool showing = std::exchange(m_showing, true);
+    const QModelIndex item = m_namesModel->index(index, 0);
+    if (item.isValid()) {
+        m_names->setCurrentIndex(item);
+        m_names->scrollTo(item);
+    } else {
+        m_names->selectionModel()->clear();
+    }
+    m_showing = showing;
+}
+
+void TFormCadastro::updateButtons() {
+    const Customers::Buttons b = m_customers->buttons();
+    m_first->setEnabled(b.first);
+    m_prior->setEnabled(b.prior);
+    m_next->setEnabled(b.next);
+    m_last->setEnabled(b.last);
+    m_new->setEnabled(b.newRow);
+    m_save->setEnabled(b.save);
+    m_cancel->setEnabled(b.cancel);
+    m_delete->setEnabled(b.remove);
+    m_print->setEnabled(b.print);
+    m_printList->setEnabled(b.print);
+}
+
+void TFormCadastro::edit(const QString& field, const QString& text) {
+    bool accepted = false;
+    m_typing = field;
+    run([&] { accepted = m_customers->setBoxText(field, text); });
+    m_typing.clear();
+    if (!accepted)
+        showField(field);
+    updateButtons();
+}
+
+void TFormCadastro::addNew() {
+    run([this] { m_customers->addNew(); });
+    m_boxes.value(QStringLiteral("Nome"))->setFocus();
+}
+
+void TFormCadastro::save() {
+    run([this] { m_customers->save(); });
+}
+
+void TFormCadastro::cancel() {
+    run([this] { m_customers->cancel(); });
+}
+
+void TFormCadastro::remove() {
+    run([this] { m_customers->remove(); });
+}
+
+void TFormCadastro::printCard() {
+    run([this] {
+        const auto report = CustomerReport::card(m_customers->cursor());
+        ReportPreview::run(report->definition(), m_context.clock, m_context.messages, this);
+    });
+}
+
+void TFormCadastro::printList() {
+    run([this] {
+        const auto report = CustomerReport::list(m_customers->cursor());
+        ReportPreview::run(report->definition(), m_context.clock, m_context.messages, this);
+    });
+}
+
+void TFormCadastro::findByCode() {
+    run([this] { m_customers->findByCode(); });
+}
+
+void TFormCadastro::lookUpPostalCode() {
+    if (!m_postalCodes || !m_customers->cursor().isOpen())
+        return;
+    run([this] { m_customers->beginAddressLookup(); });
+    const PostalCodeLookup::Result result =
+        m_postalCodes(m_customers->cursor().value(QStringLiteral("CEP")).toString());
+    if (!result.ok) {
+        m_context.messages.error(result.error, ErrorTitle);
+        return;
+    }
+    bool complete = false;
+    run([&] { complete = m_customers->fillAddress(result.fields); });
+    if (complete)
+        m_boxes.value(QStringLiteral("Apelido"))->setFocus();
+}
+
+void TFormCadastro::applyPeriod() {
+    QString invalid;
+    run([&] {
+        invalid = m_customers->setPeriod(m_from->displayText(), m_to->displayText()).error;
+    });
+    if (!invalid.isEmpty())
+        m_context.messages.error(invalid, ErrorTitle);
+}
+
+void TFormCadastro::sendMail() {
+    run([this] { m_customers->sendMail(); });
+}
