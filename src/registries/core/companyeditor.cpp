@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "common/messages.h"
+#include "registries/core/stateabbreviations.h"
 
 const QString CompanyEditor::DeleteQuestion = QStringLiteral("DESEJA EXCLUIR ESTE REGISTRO?");
 const QString CompanyEditor::DeleteTitle = QStringLiteral("Exclusão");
@@ -14,16 +15,7 @@ const QString CompanyEditor::UnreadablePicture =
     QStringLiteral("O arquivo %1 não é uma imagem que possa ser carregada.");
 
 const QStringList& CompanyEditor::states() {
-    static const QStringList list = {
-        QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("BA"),
-        QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"),
-        QStringLiteral("MA"), QStringLiteral("MG"), QStringLiteral("MS"), QStringLiteral("MT"),
-        QStringLiteral("PA"), QStringLiteral("PB"), QStringLiteral("PE"), QStringLiteral("PI"),
-        QStringLiteral("PR"), QStringLiteral("RJ"), QStringLiteral("RN"), QStringLiteral("RO"),
-        QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"), QStringLiteral("SE"),
-        QStringLiteral("SP"), QStringLiteral("TO"), QStringLiteral("AM"),
-    };
-    return list;
+    return stateAbbreviations();
 }
 
 CompanyEditor::CompanyEditor(Database& db, Messages& messages)

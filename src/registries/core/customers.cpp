@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "data/database.h"
 #include "platform/urlopener.h"
+#include "registries/core/stateabbreviations.h"
 
 #include <algorithm>
 
@@ -36,36 +37,8 @@ const QString Customers::FindPrompt = QStringLiteral("Entre com o código do cli
 const QString Customers::CodeNotFound = QStringLiteral("Código não encontrado");
 
 const QStringList& Customers::states() {
-    static const QStringList list{
-        QString(),
-        QStringLiteral("AC"),
-        QStringLiteral("AL"),
-        QStringLiteral("AP"),
-        QStringLiteral("BA"),
-        QStringLiteral("CE"),
-        QStringLiteral("DF"),
-        QStringLiteral("ES"),
-        QStringLiteral("GO"),
-        QStringLiteral("MA"),
-        QStringLiteral("MG"),
-        QStringLiteral("MS"),
-        QStringLiteral("MT"),
-        QStringLiteral("PA"),
-        QStringLiteral("PB"),
-        QStringLiteral("PE"),
-        QStringLiteral("PI"),
-        QStringLiteral("PR"),
-        QStringLiteral("RJ"),
-        QStringLiteral("RN"),
-        QStringLiteral("RO"),
-        QStringLiteral("RR"),
-        QStringLiteral("RS"),
-        QStringLiteral("SC"),
-        QStringLiteral("SE"),
-        QStringLiteral("SP"),
-        QStringLiteral("TO"),
-        QStringLiteral("AM"),
-    };
+    // The list offers an empty entry first.
+    static const QStringList list = QStringList{QString()} + stateAbbreviations();
     return list;
 }
 

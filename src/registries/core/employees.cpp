@@ -4,6 +4,7 @@
 #include "common/moneyparse.h"
 #include "data/database.h"
 #include "data/filter.h"
+#include "registries/core/stateabbreviations.h"
 
 #include <optional>
 
@@ -46,16 +47,7 @@ QStringList Employees::namesWithRole(Database& db, const QString& role, NameOrde
 }
 
 const QStringList& Employees::states() {
-    static const QStringList abbreviations = {
-        QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("AM"),
-        QStringLiteral("BA"), QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"),
-        QStringLiteral("GO"), QStringLiteral("MA"), QStringLiteral("MT"), QStringLiteral("MS"),
-        QStringLiteral("MG"), QStringLiteral("PA"), QStringLiteral("PB"), QStringLiteral("PR"),
-        QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("RJ"), QStringLiteral("RN"),
-        QStringLiteral("RS"), QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("SC"),
-        QStringLiteral("SP"), QStringLiteral("SE"), QStringLiteral("TO"),
-    };
-    return abbreviations;
+    return stateAbbreviations();
 }
 
 bool Employees::isNumber(const QString& typed) {
