@@ -30,7 +30,7 @@ private:
     static const ProductListKind& kind();
     QString productField() const;
     QStringList stored() const { return ProductList::names(m_test->db(), kind()); }
-    void seed(const QStringList& names) {
+    void fill(const QStringList& names) {
         for (const QString& name : names)
             m_test->db().insertRow(kind().table, {{kind().field, name}});
     }
@@ -89,7 +89,7 @@ QString TestProductLists::productField() const {
 }
 
 void TestProductLists::addStoresTheTypedNameInUpperCase() {
-    seed({QStringLiteral("ZETA")});
+    fill({QStringLiteral("ZETA")});
     ProductList& list = openList();
     QVERIFY(list.add(QStringLiteral("caneta ação")));
     QCOMPARE(list.cursor().value(kind().field).toString(), QStringLiteral("CANETA AÇÃO"));
@@ -105,7 +105,7 @@ void TestProductLists::emptyBoxAddsNothing_data() {
 
 void TestProductLists::emptyBoxAddsNothing() {
     QFETCH(QString, typed);
-    seed({QStringLiteral("A"), QStringLiteral("B")});
+    fill({QStringLiteral("A"), QStringLiteral("B")});
     ProductList& list = openList();
     m_messages.expect(QStringLiteral("Preencha o nome da marca para adicionar!"));
     QVERIFY(!list.add(typed));
@@ -130,7 +130,7 @@ void TestProductLists::overLongNameIsCutToTheField() {
 }
 
 void TestProductLists::renameIsSavedByThePostAndLeavesProducts() {
-    seed({QStringLiteral("VELHO"), QStringLiteral("OUTRO")});
+    fill({QStringLiteral("VELHO"), QStringLiteral("OUTRO")});
     Builders(m_test->db()).product(7, {{productField(), QStringLiteral("VELHO")}});
     ProductList& list = openList();
     QVERIFY(list.cursor().locate(kind().field, QStringLiteral("VELHO")));
@@ -153,7 +153,7 @@ void TestProductLists::renameIsSavedByThePostAndLeavesProducts() {
 }
 
 void TestProductLists::deleteAsksFirstAndLeavesProducts() {
-    seed({QStringLiteral("USADA"), QStringLiteral("OUTRA")});
+    fill({QStringLiteral("USADA"), QStringLiteral("OUTRA")});
     Builders(m_test->db()).product(9, {{productField(), QStringLiteral("USADA")}});
     ProductList& list = openList();
     QVERIFY(list.cursor().locate(kind().field, QStringLiteral("USADA")));

@@ -93,7 +93,7 @@ private:
     QList<double> storedInTableOrder();
     // A few hundred products with entries, sales, orders, quotes, deleted headers and
     // fractional quantities, the same every run.
-    QList<double> generateShop(unsigned seed);
+    QList<double> generateShop(unsigned variant);
 
     std::unique_ptr<TestDatabase> m_test;
     std::unique_ptr<Builders> m_builders;
@@ -229,9 +229,9 @@ void TestStockBalance::refreshOfOneProductWritesOnlyThatProduct() {
     QCOMPARE(stored(Code), Untouched);
 }
 
-QList<double> TestStockBalance::generateShop(unsigned seed) {
+QList<double> TestStockBalance::generateShop(unsigned variant) {
     Transaction transaction(db());
-    std::mt19937 random(seed);
+    std::mt19937 random(variant);
     const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
     // Tenths and a few odd fractions, so that the order of the additions shows in the last bits.
     const auto quantity = [&] {
