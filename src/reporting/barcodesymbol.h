@@ -7,8 +7,11 @@
 
 #include <vector>
 
-// A drawn EAN-13 symbol in mm from its top-left corner: the bars and the digits under them.
+// A drawn EAN-13 symbol (or the Code 128 fallback of a code that is not an EAN-13 number) in mm
+// from its top-left corner: the bars and the digits under them.
 struct BarcodeSymbol {
+    enum class Symbology { Ean13, Code128 };
+
     struct Digits {
         QString text;
         QPointF baseline;
@@ -17,7 +20,8 @@ struct BarcodeSymbol {
         int font = 0;            // index into RenderedReport::fonts
     };
 
-    QString code; // the 13 digits
+    Symbology symbology = Symbology::Ean13;
+    QString code; // the 13 digits, or the fallback's text
     QSizeF size;
     double moduleWidth = 0;
     std::vector<QRectF> bars;

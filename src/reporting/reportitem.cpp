@@ -88,6 +88,11 @@ ReportItem& ReportItem::setVisible(bool visible) {
     return *this;
 }
 
+ReportItem& ReportItem::setBarcodeFallback(bool fallback) {
+    m_barcodeFallback = fallback;
+    return *this;
+}
+
 ReportItem& ReportItem::setExpression(ReportExpression expression) {
     m_expression = std::move(expression);
     return *this;

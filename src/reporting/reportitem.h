@@ -50,6 +50,8 @@ public:
     ReportItem& setPenWidth(double mm);
     ReportItem& setKeepAspect(bool keep);
     ReportItem& setVisible(bool visible);
+    // A barcode whose text is not an EAN-13 number is drawn as Code 128 instead of as plain text.
+    ReportItem& setBarcodeFallback(bool fallback = true);
 
     Shape shape() const { return m_shape; }
     Content content() const { return m_content; }
@@ -70,6 +72,7 @@ public:
     double penWidth() const { return m_penWidth; }
     bool keepAspect() const { return m_keepAspect; }
     bool isVisible() const { return m_visible; }
+    bool barcodeFallback() const { return m_barcodeFallback; }
 
     // Used by the band when it creates computed items.
     ReportItem& setExpression(ReportExpression expression);
@@ -97,4 +100,5 @@ private:
     double m_penWidth = 0.2;
     bool m_keepAspect = true;
     bool m_visible = true;
+    bool m_barcodeFallback = false;
 };

@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/recordsource.h"
+#include "reporting/code128encoder.h"
 #include "reporting/ean13encoder.h"
 #include "reporting/reportdefinition.h"
 #include "reporting/reporterror.h"
@@ -450,11 +451,15 @@ void ReportRenderer::addBarcode(Prepared& prepared, const ReportItem& item, cons
     if (digits.isEmpty())
         return;
     const QString key = digits + QLatin1Char('|') + QString::number(rect.width()) +
-                        QLatin1Char('x') + QString::number(rect.height());
+                        QLatin1Char('x') + QString::number(rect.height()) +
+                        (item.barcodeFallback() ? QLatin1String("|f") : QLatin1String());
     auto found = m_symbols.constFind(key);
     if (found == m_symbols.constEnd()) {
         int index = -1;
-        if (std::optional<BarcodeSymbol> symbol = Ean13Encoder::encode(digits, rect.size())) {
+        std::optional<BarcodeSymbol> symbol = Ean13Encoder::encode(digits, rect.size());
+        if (!symbol && item.barcodeFallback())
+            symbol = Code128Encoder::encode(digits, rect.size());
+        if (symbol) {
             for (BarcodeSymbol::Digits& text : symbol->digits) {
                 ReportFont font = item.font(m_definition.font());
                 font.size = text.size * PointsPerMm;
@@ -467,7 +472,8 @@ void ReportRenderer::addBarcode(Prepared& prepared, const ReportItem& item, cons
         found = m_symbols.insert(key, index);
     }
     if (found.value() < 0) {
-        // Not an EAN-13 number: its digits are shown without bars, so nothing misreads it.
+        // Not an EAN-13 number and no fallback: its digits are shown without bars, so nothing
+        // misreads it.
         const int font = m_metrics.fontIndex(item.font(m_definition.font()));
         prepared.primitives.push_back(RenderedPage::Text{
             float(rect.x()), float(rect.y()), float(rect.width()), float(rect.height()), digits,

@@ -12,7 +12,9 @@
 #include "platform/programfolders.h"
 #include "platform/programlauncher.h"
 #include "platform/singleinstance.h"
+#include "products/ui/barcodewindows.h"
 #include "products/ui/productlistwindows.h"
+#include "products/ui/productwindows.h"
 #include "registries/ui/customerwindows.h"
 #include "registries/ui/employeewindows.h"
 #include "registries/ui/supplierwindows.h"
@@ -86,6 +88,8 @@ int main(int argc, char* argv[]) {
         registerEmployeeWindows(windows);
         registerSupplierWindows(windows);
         registerProductListWindows(windows);
+        registerProductWindows(windows);
+        registerBarcodeWindows(windows);
 
         TFormInicial splash;
         std::unique_ptr<TFormMenu> menu;
