@@ -97,6 +97,14 @@ qint64 NativeStatement::int64(int column) const {
     return sqlite3_column_int64(m_statement, column);
 }
 
+double NativeStatement::real(int column) const {
+    return sqlite3_column_double(m_statement, column);
+}
+
+bool NativeStatement::isNull(int column) const {
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
 QVariant NativeStatement::value(int column) const {
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:

@@ -22,6 +22,8 @@ public:
     // True while a row is available.
     bool step();
     qint64 int64(int column) const;
+    double real(int column) const;
+    bool isNull(int column) const;
     QVariant value(int column) const;
     int columnCount() const;
     // Ends the current run and releases its read lock; bindings are kept.

@@ -73,10 +73,8 @@ SumsByCode sumsOfAll(const Database& db, const QString& sql) {
     NativeStatement query(db.handle(), sql);
     SumsByCode sums;
     while (query.step()) {
-        const QVariant code = query.value(0);
-        const QVariant quantity = query.value(1);
-        if (!code.isNull() && !quantity.isNull())
-            sums[code.toDouble()] += quantity.toDouble();
+        if (!query.isNull(0) && !query.isNull(1))
+            sums[query.real(0)] += query.real(1);
     }
     return sums;
 }
