@@ -9,7 +9,7 @@ packages=(
     libzint-dev libxlsxwriter-dev libcups2-dev libsodium-dev zlib1g-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(cups-daemon cups-client poppler-utils python3)
+    packages+=(cups-daemon cups-client poppler-utils python3 zbar-tools)
 fi
 
 missing=()
