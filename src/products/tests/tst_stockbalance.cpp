@@ -177,6 +177,12 @@ void TestStockBalance::rule_data() {
                 {sale({item(Code, 1, QStringLiteral("N")), item(Code, 1, QString())}),
                  order({item(Code, 2, QStringLiteral("N")), item(Code, 3, QStringLiteral("s"))})}}
         << 5.0 << 5.0;
+    // Items keep the flag they were recorded with: the sale made while it was goods counts.
+    QTest::newRow("product switched to service later")
+        << Shop{{{Code, 10}},
+                {sale({item(Code, 2)}), sale({item(Code, 3, QStringLiteral("N"))}),
+                 order({item(Code, 1, QStringLiteral("N"))})}}
+        << 8.0 << 8.0;
     QTest::newRow("items of a deleted sale do not count")
         << Shop{{{Code, 5}}, {deleted(sale({item(Code, 2)})), sale({item(Code, 1)})}} << 4.0 << 4.0;
     QTest::newRow("items of a deleted order do not count")
