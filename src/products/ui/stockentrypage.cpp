@@ -99,6 +99,8 @@ StockEntryPage::StockEntryPage(AppContext& context, QWidget* parent)
                              this);
     m_grid->setModel(m_model);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The 13 digits of a code must show whole.
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(m_model, &TableModel::currentRowChanged, m_grid, &QTableView::selectRow);
     connect(&m_entries.entries(), &Cursor::afterScroll, this, &StockEntryPage::load);
     load();
