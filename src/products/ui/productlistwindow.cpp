@@ -16,6 +16,7 @@
 
 #include "common/messages.h"
 #include "data/tablemodel.h"
+#include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/lettercasevalidator.h"
 
@@ -121,18 +122,7 @@ ProductListWindow::ProductListWindow(Database& db, Messages& messages, const Pro
     setTabOrder(m_grid, m_post);
     resize(420, 440);
 
-    connect(m_model, &TableModel::currentRowChanged, this, [this](int row) {
-        if (row < 0)
-            m_grid->clearSelection();
-        else if (m_grid->currentIndex().row() != row)
-            m_grid->setCurrentIndex(m_model->index(row, 0));
-    });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() != m_model->currentRow())
-                    runShowingDatabaseErrors(m_messages,
-                                             [&] { m_model->setCurrentRow(current.row()); });
-            });
+    bindGridToCursor(m_grid, m_model, m_messages);
     Cursor& cursor = m_list.cursor();
     connect(&cursor, &Cursor::stateChanged, this, &ProductListWindow::updateState);
     connect(&cursor, &Cursor::viewChanged, this, &ProductListWindow::updateState);
@@ -145,8 +135,6 @@ ProductListWindow::ProductListWindow(Database& db, Messages& messages, const Pro
     connect(m_edit, &QPushButton::clicked, this, &ProductListWindow::startRename);
     connect(m_remove, &QPushButton::clicked, this, &ProductListWindow::remove);
     connect(m_post, &QToolButton::clicked, this, &ProductListWindow::post);
-    if (m_model->currentRow() >= 0)
-        m_grid->setCurrentIndex(m_model->index(m_model->currentRow(), 0));
     updateState();
 }
 

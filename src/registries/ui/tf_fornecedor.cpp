@@ -24,6 +24,7 @@
 #include "reporting/reporterror.h"
 #include "reporting/ui/reportpreview.h"
 #include "shell/core/appcontext.h"
+#include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
 
 namespace {
@@ -264,18 +265,8 @@ void TF_Fornecedor::connectEdits() {
         connect(&cursor, signal, this, &TF_Fornecedor::showRow);
     connect(&cursor, &Cursor::stateChanged, this, &TF_Fornecedor::updateButtons);
     connect(&cursor, &Cursor::viewChanged, this, &TF_Fornecedor::updateButtons);
-    if (m_model) {
-        connect(m_model.get(), &TableModel::currentRowChanged, this,
-                &TF_Fornecedor::followCursorInGrid);
-        connect(m_model.get(), &QAbstractItemModel::modelReset, this,
-                &TF_Fornecedor::followCursorInGrid);
-        connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) {
-                    if (m_followingCursor || !current.isValid())
-                        return;
-                    run([&] { m_model->setCurrentRow(current.row()); });
-                });
-    }
+    if (m_model)
+        bindGridToCursor(m_grid, m_model.get(), m_context.messages);
 }
 
 void TF_Fornecedor::keyPressEvent(QKeyEvent* event) {
@@ -312,7 +303,6 @@ void TF_Fornecedor::showRow() {
         m_situation->setCurrentIndex(
             Suppliers::situations().indexOf(cursor.value(SituationField).toString()));
     }
-    followCursorInGrid();
     updateButtons();
 }
 
@@ -327,18 +317,6 @@ void TF_Fornecedor::updateButtons() {
     m_prior->setEnabled(state.back);
     m_next->setEnabled(state.forward);
     m_last->setEnabled(state.forward);
-}
-
-void TF_Fornecedor::followCursorInGrid() {
-    if (!m_model)
-        return;
-    const int row = m_model->currentRow();
-    m_followingCursor = true;
-    if (row < 0)
-        m_grid->clearSelection();
-    else
-        m_grid->selectRow(row);
-    m_followingCursor = false;
 }
 
 void TF_Fornecedor::addNew() {

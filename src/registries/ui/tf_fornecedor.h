@@ -44,7 +44,6 @@ private:
     void connectEdits();
     void showRow();
     void updateButtons();
-    void followCursorInGrid();
     void addNew();
     void save();
     void cancel();
@@ -81,6 +80,5 @@ private:
     QComboBox* m_situation;
     QLineEdit* m_find;
     QTableView* m_grid;
-    bool m_followingCursor = false;
     bool m_editing = false;
 };

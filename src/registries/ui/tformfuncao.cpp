@@ -15,6 +15,7 @@
 
 #include "common/messages.h"
 #include "data/tablemodel.h"
+#include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
 
 namespace {
@@ -127,18 +128,7 @@ TFormFuncao::TFormFuncao(Database& db, Messages& messages, QWidget* parent)
     setTabOrder(m_edit, m_grid);
     resize(420, 440);
 
-    connect(m_model, &TableModel::currentRowChanged, this, [this](int row) {
-        if (row < 0)
-            m_grid->clearSelection();
-        else if (m_grid->currentIndex().row() != row)
-            m_grid->setCurrentIndex(m_model->index(row, 0));
-    });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() != m_model->currentRow())
-                    runShowingDatabaseErrors(m_messages,
-                                             [&] { m_model->setCurrentRow(current.row()); });
-            });
+    bindGridToCursor(m_grid, m_model, m_messages);
     Cursor& cursor = m_roles.cursor();
     connect(&cursor, &Cursor::stateChanged, this, &TFormFuncao::updateState);
     connect(&cursor, &Cursor::viewChanged, this, &TFormFuncao::updateState);
@@ -157,8 +147,6 @@ TFormFuncao::TFormFuncao(Database& db, Messages& messages, QWidget* parent)
     connect(m_moves.at(1), &QToolButton::clicked, this, [this] { navigate(&Cursor::prior); });
     connect(m_moves.at(2), &QToolButton::clicked, this, [this] { navigate(&Cursor::next); });
     connect(m_moves.at(3), &QToolButton::clicked, this, [this] { navigate(&Cursor::last); });
-    if (m_model->currentRow() >= 0)
-        m_grid->setCurrentIndex(m_model->index(m_model->currentRow(), 0));
     updateState();
 }
 

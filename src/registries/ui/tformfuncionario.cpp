@@ -18,6 +18,7 @@
 #include "common/editmask.h"
 #include "common/messages.h"
 #include "data/tablemodel.h"
+#include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
 
 namespace {
@@ -188,18 +189,7 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
         connect(&cursor, signal, this, &TFormFuncionario::showRow);
     connect(&cursor, &Cursor::stateChanged, this, &TFormFuncionario::updateButtons);
     connect(&cursor, &Cursor::viewChanged, this, &TFormFuncionario::updateButtons);
-    connect(m_model, &TableModel::currentRowChanged, this, [this](int row) {
-        if (row < 0)
-            m_grid->clearSelection();
-        else if (m_grid->currentIndex().row() != row)
-            m_grid->setCurrentIndex(m_model->index(row, 0));
-    });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() != m_model->currentRow())
-                    runShowingDatabaseErrors(m_messages,
-                                             [&] { m_model->setCurrentRow(current.row()); });
-            });
+    bindGridToCursor(m_grid, m_model, m_messages);
     connect(m_role, &QComboBox::activated, this,
             [this](int index) { edit(Role, m_role->itemText(index)); });
     connect(m_state, &QComboBox::activated, this,
@@ -219,8 +209,6 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
     connect(m_navigator.at(1), &QToolButton::clicked, this, [this] { move(&Cursor::prior); });
     connect(m_navigator.at(2), &QToolButton::clicked, this, [this] { move(&Cursor::next); });
     connect(m_navigator.at(3), &QToolButton::clicked, this, [this] { move(&Cursor::last); });
-    if (m_model->currentRow() >= 0)
-        m_grid->setCurrentIndex(m_model->index(m_model->currentRow(), 0));
     showRow();
 }
 
