@@ -39,6 +39,7 @@
 #include "reporting/ui/reportpreview.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 #include "shell/ui/lettercasevalidator.h"
 
 namespace {
@@ -584,11 +585,8 @@ void TFormProdutos::reloadLists() {
 }
 
 void TFormProdutos::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!enterMovesFocus(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 bool TFormProdutos::eventFilter(QObject* watched, QEvent* event) {

@@ -18,6 +18,7 @@
 #include "registries/core/companyeditor.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 
 namespace {
 
@@ -171,13 +172,8 @@ void TF_Empresa::connectEdits() {
 }
 
 void TF_Empresa::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QWidget* focused = focusWidget();
-    if (enter && focused && !qobject_cast<QAbstractButton*>(focused)) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!enterMovesFocus(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void TF_Empresa::done(int result) {

@@ -26,6 +26,7 @@
 #include "shell/core/appcontext.h"
 #include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 
 namespace {
 
@@ -270,13 +271,8 @@ void TF_Fornecedor::connectEdits() {
 }
 
 void TF_Fornecedor::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QWidget* focused = focusWidget();
-    if (enter && focused && !qobject_cast<QAbstractButton*>(focused)) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!enterMovesFocus(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void TF_Fornecedor::done(int result) {
