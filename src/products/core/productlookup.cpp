@@ -6,12 +6,9 @@
 #include "data/cursor.h"
 #include "data/filter.h"
 #include "products/core/productlookupreceiver.h"
+#include "products/core/productpicture.h"
 
-namespace {
-
-const QString NoPictureFile = QStringLiteral("sem_img.jpg");
-
-} // namespace
+namespace {} // namespace
 
 ProductLookup::ProductLookup(Database& db, Mode mode, ProductLookupReceiver& receiver,
                              const QString& programFolder)
@@ -90,16 +87,12 @@ QString ProductLookup::currentPriceText() const {
 }
 
 std::optional<QString> ProductLookup::pictureFile() const {
-    const QDir folder(m_programFolder);
-    const QString picture =
-        hasCurrent() ? m_products->value(QStringLiteral("FotoProduto")).toString().trimmed()
-                     : QString();
-    if (picture.isEmpty())
-        return folder.filePath(NoPictureFile);
-    const QString path = folder.filePath(picture);
-    if (QFileInfo(path).isFile())
-        return path;
-    return std::nullopt;
+    const ProductPicture picture = ProductPicture::of(
+        hasCurrent() ? m_products->value(QStringLiteral("FotoProduto")).toString() : QString(),
+        m_programFolder);
+    if (picture.kind == ProductPicture::Kind::Keep)
+        return std::nullopt;
+    return picture.path;
 }
 
 bool ProductLookup::keyPressed(int key) {

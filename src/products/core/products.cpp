@@ -49,7 +49,7 @@ const QString Products::NotFoundMessage = QStringLiteral("Código não encontrad
 const QString Products::StockFieldNotice =
     QStringLiteral("Para adicionar quantidade ao estoque clique na aba ENTRADA / REPOSIÇÃO");
 const QString Products::CodeCopiedMessage = QStringLiteral("Codigo Copiado!");
-const QString Products::NoPictureFile = QStringLiteral("sem_img.jpg");
+const QString Products::NoPictureFile = QString::fromLatin1(ProductPicture::NoPictureFile);
 const QString Products::PictureFilter =
     QStringLiteral("All (*.jpg *.jpeg *.bmp *.ico *.emf *.wmf);;JPEG Image File (*.jpg);;"
                    "JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;Icons (*.ico);;"
@@ -394,18 +394,9 @@ void Products::closeReports() {
 }
 
 Products::Picture Products::picture(const QString& programFolder) const {
-    const QString path = hasRow() ? m_cursor.value(PictureField).toString().trimmed() : QString();
-    if (path.isEmpty()) {
-        const QString own = QDir(programFolder).filePath(NoPictureFile);
-        if (QFileInfo::exists(own))
-            return {Picture::Kind::File, own};
-        return {Picture::Kind::NoPicture, {}};
-    }
-    if (QFileInfo::exists(path))
-        return {Picture::Kind::File, path};
-    return {Picture::Kind::Keep, {}};
+    return ProductPicture::of(hasRow() ? m_cursor.value(PictureField).toString() : QString(),
+                              programFolder);
 }
-
 bool Products::choosePicture() {
     const QString path = m_messages.openFileName(QString(), QDir::rootPath(), PictureFilter);
     if (path.isEmpty())

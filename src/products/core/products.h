@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "data/cursor.h"
+#include "products/core/productpicture.h"
 #include "products/core/stockbalance.h"
 
 #include <optional>
@@ -53,11 +54,7 @@ public:
 
     enum class SearchBy { Description, Code };
 
-    // What the picture box shows.
-    struct Picture {
-        enum class Kind { File, NoPicture, Keep } kind = Kind::Keep;
-        QString path; // the file, for Kind::File
-    };
+    using Picture = ProductPicture;
 
     Products(Database& db, Messages& messages);
 
