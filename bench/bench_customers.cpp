@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "common/messages.h"
 #include "common/systemclock.h"
 #include "data/database.h"
 #include "data/query.h"
@@ -12,22 +11,12 @@
 #include "registries/core/customers.h"
 #include "support/benchclock.h"
 #include "support/benchdatabase.h"
+#include "support/silentmessages.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-// Searching asks nothing and opens nothing.
-class SilentMessages final : public Messages {
-public:
-    Button ask(const Prompt&) override { return Button::Cancel; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, Echo) override {
-        return std::nullopt;
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 class NoUrls final : public UrlOpener {
 public:

@@ -35,6 +35,9 @@ public:
                                  const QString& filter) = 0;
     virtual QString saveFileName(const QString& title, const QString& suggestedPath,
                                  const QString& filter) = 0;
+    // The system print dialog for a raw receipt job, opening on printerName (empty: the system
+    // default). False when cancelled; otherwise printerName holds the printer chosen.
+    virtual bool choosePrinter(QString& printerName) = 0;
 
     void inform(const QString& text, const QString& title = {}, Icon icon = Icon::Information) {
         ask({title, text, icon, Button::Ok, Button::Ok});

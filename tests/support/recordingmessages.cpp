@@ -40,6 +40,15 @@ RecordingMessages& RecordingMessages::expectFile(const QString& path) {
     return *this;
 }
 
+RecordingMessages& RecordingMessages::expectPrinter(std::optional<QString> printer) {
+    Expected e;
+    e.kind = Shown::Kind::Printer;
+    e.text = QStringLiteral("print dialog");
+    e.reply = std::move(printer);
+    m_script << e;
+    return *this;
+}
+
 static QString describe(const Messages::Prompt& prompt) {
     return QStringLiteral("[%1] %2").arg(prompt.title, prompt.text);
 }
@@ -97,6 +106,16 @@ QString RecordingMessages::saveFileName(const QString& title, const QString& sug
     if (!take(Shown::Kind::SaveFile, {title, suggestedPath + QLatin1Char(' ') + filter}, e))
         return {};
     return e.reply.value_or(QString());
+}
+
+bool RecordingMessages::choosePrinter(QString& printerName) {
+    Expected e;
+    if (!take(Shown::Kind::Printer, {QStringLiteral("Imprimir"), QStringLiteral("print dialog")},
+              e) ||
+        !e.reply)
+        return false;
+    printerName = *e.reply;
+    return true;
 }
 
 QStringList RecordingMessages::texts() const {

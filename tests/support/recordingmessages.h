@@ -11,7 +11,7 @@
 class RecordingMessages final : public Messages {
 public:
     struct Shown {
-        enum class Kind { Box, Input, OpenFile, SaveFile } kind = Kind::Box;
+        enum class Kind { Box, Input, OpenFile, SaveFile, Printer } kind = Kind::Box;
         Prompt prompt;
     };
 
@@ -24,6 +24,8 @@ public:
     RecordingMessages& expectInput(const QString& label, std::optional<QString> answer);
     // The next open or save dialog returns this path (empty = cancelled).
     RecordingMessages& expectFile(const QString& path);
+    // The next print dialog chooses this printer (nullopt = cancelled).
+    RecordingMessages& expectPrinter(std::optional<QString> printer);
 
     Button ask(const Prompt& prompt) override;
     std::optional<QString> input(const QString& title, const QString& label, const QString& initial,
@@ -32,6 +34,7 @@ public:
                          const QString& filter) override;
     QString saveFileName(const QString& title, const QString& suggestedPath,
                          const QString& filter) override;
+    bool choosePrinter(QString& printerName) override;
 
     const QList<Shown>& shown() const { return m_shown; }
     // Texts of the message boxes shown, in order.

@@ -8,6 +8,7 @@
 #include "common/ui/qtmessages.h"
 #include "data/database.h"
 #include "data/databaseerror.h"
+#include "platform/cupsrawprinter.h"
 #include "platform/desktopurlopener.h"
 #include "platform/programfolders.h"
 #include "platform/programlauncher.h"
@@ -77,7 +78,8 @@ int main(int argc, char* argv[]) {
 
     DesktopUrlOpener urls;
     ProgramLauncher launcher;
-    AppContext context{*db, settings, clock, messages, folders, urls, launcher};
+    CupsRawPrinter printer;
+    AppContext context{*db, settings, clock, messages, folders, urls, launcher, printer};
     ClosingRules closing(messages, launcher);
     int result = 0;
     {

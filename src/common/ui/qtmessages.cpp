@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -85,4 +87,15 @@ QString QtMessages::openFileName(const QString& title, const QString& folder,
 QString QtMessages::saveFileName(const QString& title, const QString& suggestedPath,
                                  const QString& filter) {
     return QFileDialog::getSaveFileName(m_parent, title, suggestedPath, filter);
+}
+
+bool QtMessages::choosePrinter(QString& printerName) {
+    QPrinter printer;
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    QPrintDialog dialog(&printer, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    printerName = printer.printerName();
+    return true;
 }

@@ -18,6 +18,7 @@ public:
                          const QString& filter) override;
     QString saveFileName(const QString& title, const QString& suggestedPath,
                          const QString& filter) override;
+    bool choosePrinter(QString& printerName) override;
 
 private:
     QWidget* m_parent;

@@ -19,6 +19,7 @@
 #include "reporting/reportrenderer.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/commandwindows.h"
+#include "support/captureprinter.h"
 #include "support/builders.h"
 #include "support/fixedclock.h"
 #include "support/recordingmessages.h"
@@ -246,9 +247,10 @@ void TestBarcodeWindows::bothWindowsAreRegistered() {
     Settings settings;
     NoUrls urls;
     ProgramLauncher launcher(m_test->folder());
+    CapturePrinter printer;
     AppContext context{
         m_test->db(), settings, m_clock, *m_messages, ProgramFolders(m_test->folder()),
-        urls,         launcher};
+        urls,         launcher, printer};
     CommandWindows windows;
     registerBarcodeWindows(windows);
 

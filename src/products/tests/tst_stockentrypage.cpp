@@ -19,6 +19,7 @@
 #include "products/ui/stockentrypage.h"
 #include "products/ui/stockrefreshdialog.h"
 #include "shell/core/appcontext.h"
+#include "support/captureprinter.h"
 #include "support/builders.h"
 #include "support/fixedclock.h"
 #include "support/recordingmessages.h"
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<RecordingMessages> m_messages;
     std::unique_ptr<NoUrls> m_urls;
     std::unique_ptr<ProgramLauncher> m_launcher;
+    CapturePrinter m_printer;
     std::unique_ptr<AppContext> m_context;
     FixedClock m_clock;
     StockEntries::Product m_shown;
@@ -92,7 +94,7 @@ void TestStockEntryPage::init() {
     m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
     m_context = std::make_unique<AppContext>(
         AppContext{m_test->db(), *m_settings, m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher});
+                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, m_printer});
     m_build->product(100, {{QStringLiteral("Descricao"), QStringLiteral("PARAFUSO")}});
     m_build->product(200, {{QStringLiteral("Descricao"), QStringLiteral("PORCA")}});
     m_test->db().insertRow(QStringLiteral("tbfornecedor"),

@@ -18,6 +18,7 @@
 #include "registries/ui/tf_fornecedor.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/commandwindows.h"
+#include "support/captureprinter.h"
 #include "support/fixedclock.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<RecordingMessages> m_messages;
     std::unique_ptr<NoUrls> m_urls;
     std::unique_ptr<ProgramLauncher> m_launcher;
+    CapturePrinter m_printer;
     std::unique_ptr<AppContext> m_context;
 };
 
@@ -99,7 +101,7 @@ void TestSupplierWindows::init() {
     m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
     m_context = std::make_unique<AppContext>(
         AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher});
+                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, m_printer});
 }
 
 void TestSupplierWindows::cleanup() {

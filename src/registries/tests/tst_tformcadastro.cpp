@@ -18,6 +18,7 @@
 #include "registries/ui/tformcadastro.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/commandwindows.h"
+#include "support/captureprinter.h"
 #include "support/builders.h"
 #include "support/fixedclock.h"
 #include "support/recordingmessages.h"
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<RecordingMessages> m_messages;
     RecordingUrls m_urls;
     std::unique_ptr<ProgramLauncher> m_launcher;
+    CapturePrinter m_printer;
     std::unique_ptr<AppContext> m_context;
     QStringList m_asked;
 };
@@ -114,7 +116,7 @@ void TestTFormCadastro::init() {
     m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
     m_context = std::make_unique<AppContext>(
         AppContext{m_test->db(), m_settings, m_clock, *m_messages, ProgramFolders(m_test->folder()),
-                   m_urls, *m_launcher});
+                   m_urls, *m_launcher, m_printer});
     m_asked.clear();
     m_builders->customer({{QStringLiteral("Nome"), QStringLiteral("BRUNO")}});
     m_builders->customer({{QStringLiteral("Nome"), QStringLiteral("ANA")}});

@@ -6,6 +6,7 @@ class Clock;
 class Database;
 class Messages;
 class ProgramLauncher;
+class RawPrinter;
 class Settings;
 class UrlOpener;
 
@@ -19,4 +20,5 @@ struct AppContext {
     ProgramFolders folders;
     UrlOpener& urls;
     ProgramLauncher& launcher;
+    RawPrinter& printer;
 };

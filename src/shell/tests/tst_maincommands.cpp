@@ -13,6 +13,7 @@
 #include "shell/ui/tconfigs.h"
 #include "shell/ui/tfalterasenha.h"
 #include "shell/ui/tfusuarios.h"
+#include "support/captureprinter.h"
 #include "support/builders.h"
 #include "support/fixedclock.h"
 #include "support/recordingmessages.h"
@@ -268,8 +269,9 @@ void TestMainCommands::registryOpensOnlyRegisteredWindows() {
     RecordingMessages messages;
     RecordingUrlOpener urls;
     RecordingLauncher launcher;
-    AppContext context{m_test->db(), settings, clock, messages, ProgramFolders(m_test->folder()),
-                       urls,         launcher};
+    CapturePrinter printer;
+    AppContext context{m_test->db(), settings, clock,  messages, ProgramFolders(m_test->folder()),
+                       urls,         launcher, printer};
     const LoggedUser user{7, QStringLiteral("ANA"), QStringLiteral("ANA SOUZA"),
                           QStringLiteral("V")};
 
@@ -300,8 +302,9 @@ void TestMainCommands::shellWindowsAreRegistered() {
     RecordingMessages messages;
     RecordingUrlOpener urls;
     RecordingLauncher launcher;
-    AppContext context{m_test->db(), settings, clock, messages, ProgramFolders(m_test->folder()),
-                       urls,         launcher};
+    CapturePrinter printer;
+    AppContext context{m_test->db(), settings, clock,  messages, ProgramFolders(m_test->folder()),
+                       urls,         launcher, printer};
     UserAccounts accounts(m_test->db(), settings, Password::Cost::Minimal);
     CommandWindows windows;
     ShellWindows::registerIn(windows, accounts);

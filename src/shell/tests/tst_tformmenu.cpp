@@ -19,6 +19,7 @@
 #include "shell/ui/logopicture.h"
 #include "shell/ui/permissionpanel.h"
 #include "shell/ui/tformmenu.h"
+#include "support/captureprinter.h"
 #include "support/fixedclock.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<RecordingMessages> m_messages;
     std::unique_ptr<RecordingUrlOpener> m_urls;
     std::unique_ptr<RecordingLauncher> m_launcher;
+    CapturePrinter m_printer;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<CommandWindows> m_windows;
     std::unique_ptr<ClosingRules> m_closing;
@@ -103,7 +105,7 @@ void TestTFormMenu::init() {
     m_launcher = std::make_unique<RecordingLauncher>();
     m_context = std::make_unique<AppContext>(
         AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher});
+                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, m_printer});
     m_windows = std::make_unique<CommandWindows>();
     m_closing = std::make_unique<ClosingRules>(*m_messages, *m_launcher);
     m_opened.clear();

@@ -1,0 +1,18 @@
+#include "shell/core/receiptprintersettings.h"
+
+#include <QVariant>
+
+#include "data/query.h"
+
+ReceiptPrinterSettings::Row ReceiptPrinterSettings::read() const {
+    Query q(m_db, QStringLiteral(
+                      R"(SELECT "Porta", "Imprimir", "Daruma" FROM "tbPortaImpressora" LIMIT 1)"));
+    q.exec();
+    Row row;
+    if (q.next()) {
+        row.porta = q.value(0).toString();
+        row.imprimir = q.value(1).toString();
+        row.daruma = q.value(2).toString();
+    }
+    return row;
+}
