@@ -53,6 +53,7 @@ enum class MainCommand {
     Produtos,              // products, page 0
     EntradaReposicao,      // products, stock-entry page
     VerAvisos,             // the due-account alerts on request
+    PesquisaAndamentoOS,   // service order status search (from the reports window)
 };
 
 // A button of the main window's button bar.
