@@ -1,0 +1,322 @@
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "common/settings.h"
+#include "data/query.h"
+#include "platform/programlauncher.h"
+#include "platform/urlopener.h"
+#include "reporting/ui/reportpreview.h"
+#include "sales/core/exchange.h"
+#include "sales/core/exchangevoucher.h"
+#include "sales/ui/exchangewindows.h"
+#include "sales/ui/tftrocadev.h"
+#include "shell/core/appcontext.h"
+#include "shell/ui/commandwindows.h"
+#include "support/builders.h"
+#include "support/captureprinter.h"
+#include "support/fixedclock.h"
+#include "support/recordingmessages.h"
+#include "support/testdatabase.h"
+
+#include <memory>
+
+namespace {
+
+class NoUrls final : public UrlOpener {
+public:
+    bool open(const QUrl&) override { return false; }
+};
+
+QStringList pageTexts(const RenderedReport& report) {
+    QStringList texts;
+    for (const RenderedPage& page : report.pages)
+        for (const RenderedPage::Text* text : page.texts())
+            texts << text->text;
+    return texts;
+}
+
+} // namespace
+
+class TestTFTrocaDev : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void captionsAndControls();
+    void findsTheSaleByItsNumber_data();
+    void findsTheSaleByItsNumber();
+    void removesTheSelectedLine();
+    void correctsTheDiscountAndSaves();
+    void cancelsTheShownSale();
+    void voucherPanelPrintsTheVoucher();
+    void voucherNeedsAValue();
+    void windowIsRegistered();
+
+private:
+    template <typename T> T* child(const QWidget& window, const char* name) {
+        T* found = window.findChild<T*>(QString::fromUtf8(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    std::unique_ptr<TFTrocaDev> shownWindow();
+
+    std::unique_ptr<TestDatabase> m_test;
+    std::unique_ptr<Builders> m_builders;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<RecordingMessages> m_messages;
+    std::unique_ptr<NoUrls> m_urls;
+    std::unique_ptr<ProgramLauncher> m_launcher;
+    CapturePrinter m_printer;
+    std::unique_ptr<AppContext> m_context;
+};
+
+void TestTFTrocaDev::init() {
+    m_test = std::make_unique<TestDatabase>();
+    m_builders = std::make_unique<Builders>(m_test->db());
+    m_settings = std::make_unique<Settings>();
+    m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(16, 0)));
+    m_messages = std::make_unique<RecordingMessages>();
+    m_urls = std::make_unique<NoUrls>();
+    m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
+    m_context = std::make_unique<AppContext>(
+        AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
+                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, m_printer});
+
+    m_test->db().insertRow(QStringLiteral("empresa"),
+                           {{QStringLiteral("Empresa"), QStringLiteral("LOJA DO JOÃO")},
+                            {QStringLiteral("Cidade"), QStringLiteral("Campinas")},
+                            {QStringLiteral("Uf"), QStringLiteral("SP")}});
+    m_builders->sale({{QStringLiteral("NomeCliente"), QStringLiteral("JOSÉ")}}, {{9, 1, 4.0}});
+    m_builders->sale({{QStringLiteral("NomeCliente"), QStringLiteral("MARIA DA SILVA")},
+                      {QStringLiteral("CodCliente"), 12},
+                      {QStringLiteral("VLDesconto"), 2.0},
+                      {QStringLiteral("VrVenda"), 33.0}},
+                     {{1, 1, 10.0}, {2, 1, 20.0}, {3, 1, 5.0}});
+}
+
+void TestTFTrocaDev::cleanup() {
+    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
+    m_context.reset();
+    m_launcher.reset();
+    m_urls.reset();
+    m_messages.reset();
+    m_clock.reset();
+    m_settings.reset();
+    m_builders.reset();
+    m_test.reset();
+}
+
+std::unique_ptr<TFTrocaDev> TestTFTrocaDev::shownWindow() {
+    auto window = std::make_unique<TFTrocaDev>(*m_context);
+    window->show();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qFatal("window not active");
+    return window;
+}
+
+void TestTFTrocaDev::captionsAndControls() {
+    const std::unique_ptr<TFTrocaDev> window = shownWindow();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Troca & Devoluções"));
+    QStringList buttons;
+    for (const char* name :
+         {"BtOk", "BtCancelarItem", "BtCancelarCupom", "BtSalvar", "BtGerarVale", "BtSair"})
+        buttons << child<QPushButton>(*window, name)->text();
+    QCOMPARE(buttons,
+             (QStringList{QStringLiteral("ok"), QStringLiteral("Cancelar Item Selecionado"),
+                          QStringLiteral("&Cancelar Cupom"), QStringLiteral("Sal&var"),
+                          QStringLiteral("&Gerar Vale Compra"), QStringLiteral("&Sair")}));
+
+    auto* grid = child<QTableView>(*window, "GridItens");
+    QStringList headers;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        headers << grid->model()->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(headers, (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição"),
+                                   QStringLiteral("QT"), QStringLiteral("Unitário"),
+                                   QStringLiteral("Total")}));
+    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    // Opens on the last sale, its customer read-only.
+    QCOMPARE(child<QLineEdit>(*window, "EdCodVenda")->text(), QStringLiteral("0002"));
+    QCOMPARE(child<QLineEdit>(*window, "EdCodCliente")->text(), QStringLiteral("012"));
+    QCOMPARE(child<QLineEdit>(*window, "EdNomeCliente")->text(), QStringLiteral("MARIA DA SILVA"));
+    QCOMPARE(child<QLineEdit>(*window, "EdVrVenda")->text(), QStringLiteral("33,00"));
+    QCOMPARE(child<QLineEdit>(*window, "EdVLDesconto")->text(), QStringLiteral("2,00"));
+    QVERIFY(child<QLineEdit>(*window, "EdCodCliente")->isReadOnly());
+    QVERIFY(child<QLineEdit>(*window, "EdNomeCliente")->isReadOnly());
+    QVERIFY(child<QLineEdit>(*window, "EdVrVenda")->isReadOnly());
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QVERIFY(!child<QWidget>(*window, "PanelVale")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*window, "EdCodigoVenda"));
+    // It fits the smallest screen the shop uses.
+    QVERIFY(window->width() <= 1024 && window->height() <= 768);
+}
+
+void TestTFTrocaDev::findsTheSaleByItsNumber_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byButton");
+    QTest::addColumn<QString>("shownNumber");
+    QTest::addColumn<QString>("shownCustomer");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("number and Enter")
+        << QStringLiteral("1") << false << QStringLiteral("0001") << QStringLiteral("JOSÉ") << 1;
+    QTest::newRow("number and ok")
+        << QStringLiteral("1") << true << QStringLiteral("0001") << QStringLiteral("JOSÉ") << 1;
+    QTest::newRow("unknown number") << QStringLiteral("77") << false << QStringLiteral("0002")
+                                    << QStringLiteral("MARIA DA SILVA") << 3;
+}
+
+void TestTFTrocaDev::findsTheSaleByItsNumber() {
+    QFETCH(QString, typed);
+    QFETCH(bool, byButton);
+    QFETCH(QString, shownNumber);
+    QFETCH(QString, shownCustomer);
+    QFETCH(int, lines);
+    const std::unique_ptr<TFTrocaDev> window = shownWindow();
+    auto* number = child<QLineEdit>(*window, "EdCodigoVenda");
+    QTest::keyClicks(number, typed);
+    if (shownNumber == QLatin1String("0002"))
+        m_messages->expect(Exchange::NotFoundMessage);
+    if (byButton)
+        QTest::mouseClick(child<QPushButton>(*window, "BtOk"), Qt::LeftButton);
+    else
+        QTest::keyClick(number, Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>(*window, "EdCodVenda")->text(), shownNumber);
+    QCOMPARE(child<QLineEdit>(*window, "EdNomeCliente")->text(), shownCustomer);
+    QCOMPARE(child<QTableView>(*window, "GridItens")->model()->rowCount(), lines);
+    if (!byButton)
+        QCOMPARE(QApplication::focusWidget(), number);
+}
+
+void TestTFTrocaDev::removesTheSelectedLine() {
+    const std::unique_ptr<TFTrocaDev> window = shownWindow();
+    auto* grid = child<QTableView>(*window, "GridItens");
+    grid->selectRow(1);
+    m_messages->expect(QStringLiteral("Remover Item: PRODUTO 2 Total de R$ 20,00 ?"));
+    m_messages->expect(Exchange::RemoveItemQuestion, Exchange::DeleteTitle,
+                       Messages::Icon::Question, Messages::Button::Yes);
+    QTest::mouseClick(child<QPushButton>(*window, "BtCancelarItem"), Qt::LeftButton);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("PRODUTO 3"));
+    QCOMPARE(child<QLineEdit>(*window, "EdVrVenda")->text(), QStringLiteral("13,00"));
+}
+
+void TestTFTrocaDev::correctsTheDiscountAndSaves() {
+    const std::unique_ptr<TFTrocaDev> window = shownWindow();
+    auto* discount = child<QLineEdit>(*window, "EdVLDesconto");
+    auto* seller = child<QLineEdit>(*window, "EdCodVendedor");
+    discount->selectAll();
+    QTest::keyClicks(discount, QStringLiteral("3,5x"));
+    QCOMPARE(discount->text(), QStringLiteral("3,5"));
+    seller->selectAll();
+    QTest::keyClicks(seller, QStringLiteral("7"));
+    m_messages->expect(Exchange::SavedMessage);
+    QTest::mouseClick(child<QPushButton>(*window, "BtSalvar"), Qt::LeftButton);
+    QCOMPARE(Query::scalar(m_test->db(),
+                           QStringLiteral("SELECT \"VLDesconto\" || '/' || \"CodVendedor\" FROM "
+                                          "\"tbVendas\" WHERE \"CodVenda\" = 2"))
+                 .toString(),
+             QStringLiteral("3.5/7.0"));
+    QCOMPARE(discount->text(), QStringLiteral("3,50"));
+    QCOMPARE(seller->text(), QStringLiteral("007"));
+}
+
+void TestTFTrocaDev::cancelsTheShownSale() {
+    const std::unique_ptr<TFTrocaDev> window = shownWindow();
+    m_messages->expect(Exchange::CancelSaleQuestion, Exchange::DeleteTitle,
+                       Messages::Icon::Question, Messages::Button::Yes);
+    QTest::mouseClick(child<QPushButton>(*window, "BtCancelarCupom"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(*window, "EdCodVenda")->text(), QStringLiteral("0001"));
+    QCOMPARE(child<QLineEdit>(*window, "EdVrVenda")->text(), QStringLiteral("4,00"));
+    QCOMPARE(
+        Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"tbVendas\"")).toInt(),
+        1);
+}
+
+void TestTFTrocaDev::voucherPanelPrintsTheVoucher() {
+    const std::unique_ptr<TFTrocaDev> window = shownWindow();
+    auto* value = child<QLineEdit>(*window, "EdValorVale");
+    auto* kind = child<QLineEdit>(*window, "EdValorEm");
+    value->setText(QStringLiteral("7"));
+    child<QLineEdit>(*window, "EdObsVale")->setText(QStringLiteral("troca de tamanho"));
+    child<QRadioButton>(*window, "RbDinheiro")->setChecked(true);
+
+    QTest::mouseClick(child<QPushButton>(*window, "BtGerarVale"), Qt::LeftButton);
+    QVERIFY(child<QWidget>(*window, "PanelVale")->isVisible());
+    QVERIFY(child<QRadioButton>(*window, "RbCompras")->isChecked());
+    QCOMPARE(kind->text(), QStringLiteral("Compras"));
+    QCOMPARE(child<QLineEdit>(*window, "EdNomeVale")->text(), QStringLiteral("MARIA DA SILVA"));
+    QCOMPARE(child<QLineEdit>(*window, "EdLocalData")->text(),
+             QStringLiteral("Campinas-SP, 05 de março de 2024"));
+    QCOMPARE(QApplication::focusWidget(), value);
+
+    // Only digits, comma and backspace are taken.
+    value->clear();
+    QTest::keyClicks(value, QStringLiteral("2a5.,-5x"));
+    QCOMPARE(value->text(), QStringLiteral("25,5"));
+    QTest::keyClick(value, Qt::Key_Backspace);
+    QTest::keyClicks(value, QStringLiteral("5"));
+    QTest::mouseClick(child<QRadioButton>(*window, "RbDinheiro"), Qt::LeftButton);
+    QCOMPARE(kind->text(), QStringLiteral("Dinheiro"));
+    QCOMPARE(value->text(), QStringLiteral("R$ 25,50"));
+
+    QStringList texts;
+    QString title;
+    QTimer::singleShot(0, this, [&] {
+        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        title = preview->windowTitle();
+        texts = pageTexts(preview->report());
+        preview->reject();
+    });
+    QTest::mouseClick(child<QPushButton>(*window, "BtGerar"), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Vale Troca e Devoluções"));
+    for (const char* text :
+         {"*** R$ 25,50 ***", "*** Vinte e Cinco Reais, e Cinqüenta Centavos. ***", "Dinheiro",
+          "MARIA DA SILVA", "Campinas-SP, 05 de março de 2024", "LOJA DO JOÃO",
+          "Obs: troca de tamanho"})
+        QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
+
+    QTest::mouseClick(child<QPushButton>(*window, "BtFechar"), Qt::LeftButton);
+    QVERIFY(!child<QWidget>(*window, "PanelVale")->isVisible());
+}
+
+void TestTFTrocaDev::voucherNeedsAValue() {
+    const std::unique_ptr<TFTrocaDev> window = shownWindow();
+    QTest::mouseClick(child<QPushButton>(*window, "BtGerarVale"), Qt::LeftButton);
+    bool previewShown = false;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* modal = QApplication::activeModalWidget()) {
+            previewShown = true;
+            modal->close();
+        }
+    });
+    m_messages->expect(ExchangeVoucher::EmptyValueMessage);
+    QTest::mouseClick(child<QPushButton>(*window, "BtGerar"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!previewShown);
+    QVERIFY(child<QWidget>(*window, "PanelVale")->isVisible());
+}
+
+void TestTFTrocaDev::windowIsRegistered() {
+    CommandWindows windows;
+    QVERIFY(!windows.has(MainCommand::TrocaDevolucoes));
+    registerExchangeWindows(windows);
+    const std::unique_ptr<QDialog> window =
+        windows.create(MainCommand::TrocaDevolucoes, *m_context, LoggedUser{});
+    QVERIFY(qobject_cast<TFTrocaDev*>(window.get()));
+}
+
+QTEST_MAIN(TestTFTrocaDev)
+#include "tst_tftrocadev.moc"
