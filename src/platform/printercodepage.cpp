@@ -11,21 +11,31 @@ bool PrinterCodePage::isKnown(const QString& codePage) {
 }
 
 QByteArray PrinterCodePage::encode(const QString& text, const QString& codePage) {
-    QStringEncoder encoder(codePage.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
-        encoder = QStringEncoder(QStringConverter::Latin1, QStringConverter::Flag::Stateless);
+    const QByteArray name = isKnown(codePage) ? codePage.toLatin1() : QByteArray("ISO-8859-1");
+    QStringEncoder encoder;
+    QStringDecoder decoder;
+    // An encoder keeps an error once it has one, which would mark every later character.
+    const auto fresh = [&] {
+        encoder = QStringEncoder(name.constData(), QStringConverter::Flag::Stateless);
+        decoder = QStringDecoder(name.constData(), QStringConverter::Flag::Stateless);
+    };
+    fresh();
     QByteArray out;
     out.reserve(text.size());
-    // Character by character, so that one the page lacks becomes a single "?" and never a
-    // substitute sequence of the encoder's own.
+    // Character by character: a page without the character gives a substitute byte or a
+    // look-alike, not always an error, so only a single byte that reads back as the same
+    // character is sent; anything else becomes one "?".
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray one = encoder.encode(QStringView(text).mid(i, length));
-        if (encoder.hasError() || one.size() != 1) {
-            out += '?';
-            encoder.resetState();
+        const QStringView one = QStringView(text).mid(i, length);
+        const QByteArray bytes = encoder.encode(one);
+        const bool exact = !encoder.hasError() && bytes.size() == 1 &&
+                           QString(decoder.decode(bytes)) == one && !decoder.hasError();
+        if (exact) {
+            out += bytes;
         } else {
-            out += one;
+            out += '?';
+            fresh();
         }
         i += length - 1;
     }

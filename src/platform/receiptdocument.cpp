@@ -12,12 +12,18 @@ ReceiptDocument& ReceiptDocument::line(const QString& text) {
     return *this;
 }
 
+ReceiptDocument& ReceiptDocument::text(const QString& text) {
+    m_chunks << PrinterCodePage::encode(text, m_codePage);
+    return *this;
+}
+
 ReceiptDocument& ReceiptDocument::raw(const QByteArray& bytes) {
     m_chunks << bytes;
     return *this;
 }
 
 ReceiptDocument& ReceiptDocument::ending(const QString& model) {
+    m_endingModel = model;
     const QByteArray bytes = ReceiptPrinterModel::ending(model);
     // Empty lines one by one, as the lines before them; the control sequence on its own.
     qsizetype at = 0;

@@ -18,11 +18,16 @@ public:
 
     // A line of text; CR LF is added.
     ReceiptDocument& line(const QString& text);
+    // Text without a line end, for listings that let the printer wrap at its own width.
+    ReceiptDocument& text(const QString& text);
     // Control bytes, unchanged.
     ReceiptDocument& raw(const QByteArray& bytes);
     // The end-of-job sequence of the printer model stored in `Daruma`.
     ReceiptDocument& ending(const QString& model);
+    // The model whose ending was added (its message follows the job); empty before ending().
+    const QString& endingModel() const { return m_endingModel; }
 
+    const QString& codePage() const { return m_codePage; }
     const QList<QByteArray>& chunks() const { return m_chunks; }
     QByteArray bytes() const;
 
@@ -31,5 +36,6 @@ public:
 
 private:
     QString m_codePage;
+    QString m_endingModel;
     QList<QByteArray> m_chunks;
 };

@@ -2,7 +2,10 @@
 
 #include <QVariant>
 
+#include "common/settings.h"
 #include "data/query.h"
+#include "platform/printercodepage.h"
+#include "platform/receiptdocument.h"
 
 ReceiptPrinterSettings::Row ReceiptPrinterSettings::read() const {
     Query q(m_db, QStringLiteral(
@@ -15,4 +18,10 @@ ReceiptPrinterSettings::Row ReceiptPrinterSettings::read() const {
         row.daruma = q.value(2).toString();
     }
     return row;
+}
+
+QString ReceiptPrinterSettings::codePage(const Settings& settings) {
+    const QString page = settings.text(Settings::PrinterCodePage);
+    return PrinterCodePage::isKnown(page) ? page
+                                          : QString::fromLatin1(ReceiptDocument::DefaultCodePage);
 }

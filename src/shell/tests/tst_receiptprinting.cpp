@@ -1,0 +1,306 @@
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "common/settings.h"
+#include "data/query.h"
+#include "platform/receiptdocument.h"
+#include "recordinglauncher.h"
+#include "recordingurlopener.h"
+#include "shell/core/appcontext.h"
+#include "shell/core/receiptprintersettings.h"
+#include "shell/core/receipttestprint.h"
+#include "shell/ui/commandwindows.h"
+#include "shell/ui/printerwindows.h"
+#include "shell/ui/receiptlisting.h"
+#include "shell/ui/receiptprinting.h"
+#include "shell/ui/tfportaimpressora.h"
+#include "support/captureprinter.h"
+#include "support/fixedclock.h"
+#include "support/recordingmessages.h"
+#include "support/testdatabase.h"
+
+#include <functional>
+#include <memory>
+
+class TestReceiptPrinting : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void testarAgoraPrintsTheTestCouponOnThePrinterChosen();
+    void cancellingThePrintDialogPrintsAndShowsNothing();
+    void thePrinterChosenStaysTheTargetOfLaterJobs();
+    void aPrinterThatCannotBeOpenedStillReportsSuccess();
+    void settingsMustBeFilledInBeforePrinting_data();
+    void settingsMustBeFilledInBeforePrinting();
+    void listingsGoToTheRawChannelWithoutADialog();
+    void salvarFollowsTheEditingOfTheRow();
+    void theMenuCommandOpensTheSettingsWindow();
+
+private:
+    void storeRow(const QString& porta, const QString& daruma);
+    // Runs the call while watching for the settings window it may open modally (closed at once).
+    bool watchingForSettings(const std::function<bool()>& call, bool& settingsShown);
+    QPushButton* button(QWidget& window, const char* name);
+
+    std::unique_ptr<TestDatabase> m_test;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<RecordingMessages> m_messages;
+    std::unique_ptr<RecordingUrlOpener> m_urls;
+    std::unique_ptr<RecordingLauncher> m_launcher;
+    std::unique_ptr<CapturePrinter> m_printer;
+    std::unique_ptr<AppContext> m_context;
+};
+
+namespace {
+
+const QString Sent = QStringLiteral("Impressão Enviada com Sucesso!");
+const QString SentGeneric = QStringLiteral("Impressão Padrão Enviada com Sucesso!");
+const QString CouponTitle = QStringLiteral("CUPOM DE VENDA");
+
+} // namespace
+
+void TestReceiptPrinting::init() {
+    m_test = std::make_unique<TestDatabase>();
+    m_settings = std::make_unique<Settings>();
+    m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 2, 3), QTime(9, 5, 7)));
+    m_messages = std::make_unique<RecordingMessages>();
+    m_urls = std::make_unique<RecordingUrlOpener>();
+    m_launcher = std::make_unique<RecordingLauncher>();
+    m_printer = std::make_unique<CapturePrinter>();
+    m_context = std::make_unique<AppContext>(
+        AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
+                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, *m_printer});
+}
+
+void TestReceiptPrinting::cleanup() {
+    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
+    m_context.reset();
+    m_printer.reset();
+    m_test.reset();
+}
+
+void TestReceiptPrinting::storeRow(const QString& porta, const QString& daruma) {
+    Query::run(
+        m_test->db(),
+        QStringLiteral(
+            R"(INSERT INTO "tbPortaImpressora" ("Porta", "Daruma") VALUES (:porta, :daruma))"),
+        {{QStringLiteral("porta"), porta.isEmpty() ? QVariant() : QVariant(porta)},
+         {QStringLiteral("daruma"), daruma.isEmpty() ? QVariant() : QVariant(daruma)}});
+}
+
+bool TestReceiptPrinting::watchingForSettings(const std::function<bool()>& call,
+                                              bool& settingsShown) {
+    settingsShown = false;
+    QTimer::singleShot(0, this, [&settingsShown] {
+        auto* window = qobject_cast<TFPortaImpressora*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        settingsShown = window->isModal() && window->isVisible() &&
+                        window->windowTitle() == QLatin1String("Porta da Impressora");
+        window->reject();
+    });
+    const bool result = call();
+    // A timer that found no window has run by now as well.
+    QCoreApplication::processEvents();
+    return result;
+}
+
+QPushButton* TestReceiptPrinting::button(QWidget& window, const char* name) {
+    return window.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+namespace {
+
+// A radio button takes clicks on its circle and caption only, not on the rest of its row.
+void choose(QWidget& window, const char* name) {
+    auto* option = window.findChild<QRadioButton*>(QString::fromLatin1(name));
+    QVERIFY2(option, name);
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(4, option->height() / 2));
+}
+
+} // namespace
+
+void TestReceiptPrinting::testarAgoraPrintsTheTestCouponOnThePrinterChosen() {
+    storeRow(QStringLiteral("N"), QStringLiteral("E"));
+    TFPortaImpressora window(*m_context);
+    m_messages->expectPrinter(QStringLiteral("Termica")).expect(Sent);
+    QTest::mouseClick(button(window, "BtTestar"), Qt::LeftButton);
+
+    QCOMPARE(m_printer->jobs().size(), 1);
+    const CapturePrinter::Job& job = m_printer->jobs().first();
+    QCOMPARE(job.title, CouponTitle);
+    QCOMPARE(job.printer, QStringLiteral("Termica"));
+    QCOMPARE(job.bytes(), ReceiptTestPrint::document(m_clock->now(), QStringLiteral("E"),
+                                                     QStringLiteral("ISO-8859-1"))
+                              .bytes());
+}
+
+void TestReceiptPrinting::cancellingThePrintDialogPrintsAndShowsNothing() {
+    storeRow(QStringLiteral("S"), QStringLiteral("D"));
+    m_messages->expectPrinter(std::nullopt);
+    ReceiptPrinting printing(*m_context, nullptr);
+    ReceiptDocument coupon;
+    coupon.line(QStringLiteral("CUPOM")).ending(QStringLiteral("D"));
+
+    QVERIFY(!printing.print(coupon, CouponTitle));
+    QVERIFY(m_printer->jobs().isEmpty());
+    QVERIFY(!m_printer->isOpen());
+    QVERIFY(m_messages->texts().isEmpty());
+}
+
+void TestReceiptPrinting::thePrinterChosenStaysTheTargetOfLaterJobs() {
+    storeRow(QStringLiteral("S"), QString());
+    ReceiptPrinting printing(*m_context, nullptr);
+    ReceiptDocument coupon;
+    coupon.line(QStringLiteral("CUPOM")).ending(QString());
+
+    m_messages->expectPrinter(QStringLiteral("Balcao")).expect(SentGeneric);
+    QVERIFY(printing.print(coupon, CouponTitle));
+    // A listing has no dialog of its own: it follows the last choice.
+    QVERIFY(ReceiptListing(*m_context, nullptr).print(coupon, QStringLiteral("FLUXO")));
+
+    QCOMPARE(m_printer->jobs().size(), 2);
+    QCOMPARE(m_printer->jobs().at(0).printer, QStringLiteral("Balcao"));
+    QCOMPARE(m_printer->jobs().at(1).printer, QStringLiteral("Balcao"));
+    QCOMPARE(m_printer->selectedPrinter(), QStringLiteral("Balcao"));
+}
+
+void TestReceiptPrinting::aPrinterThatCannotBeOpenedStillReportsSuccess() {
+    m_printer->setBroken(true);
+    ReceiptDocument coupon;
+    coupon.line(QStringLiteral("CUPOM")).ending(QStringLiteral("B"));
+    m_messages->expectPrinter(QStringLiteral("Desligada")).expect(Sent);
+    QVERIFY(ReceiptPrinting(*m_context, nullptr).print(coupon, CouponTitle));
+    QVERIFY(m_printer->jobs().isEmpty());
+}
+
+void TestReceiptPrinting::settingsMustBeFilledInBeforePrinting_data() {
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<bool>("configured");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("never configured") << QString() << false << false;
+    QTest::newRow("printer in use") << QStringLiteral("S") << true << true;
+    QTest::newRow("printer off") << QStringLiteral("N") << true << false;
+}
+
+void TestReceiptPrinting::settingsMustBeFilledInBeforePrinting() {
+    QFETCH(QString, porta);
+    QFETCH(bool, configured);
+    QFETCH(bool, enabled);
+
+    storeRow(porta, QStringLiteral("E"));
+    ReceiptPrinting printing(*m_context, nullptr);
+    bool shown = false;
+
+    if (!configured)
+        m_messages->expect(QStringLiteral("Porta Impressora Não fiscal não foi informada!"));
+    QCOMPARE(watchingForSettings([&] { return printing.ensureConfigured(); }, shown), configured);
+    QCOMPARE(shown, !configured);
+
+    if (!enabled)
+        m_messages->expect(QStringLiteral("Impressora Não fiscal não foi configurada!"));
+    QCOMPARE(watchingForSettings([&] { return printing.ensureEnabled(); }, shown), enabled);
+    QCOMPARE(shown, !enabled);
+
+    // The device text channel makes the same test as the coupons.
+    ReceiptDocument listing;
+    listing.raw("\x0f").line(QStringLiteral("Relatorio")).line(QString());
+    if (!configured)
+        m_messages->expect(QStringLiteral("Porta Impressora Não fiscal não foi informada!"));
+    QCOMPARE(
+        watchingForSettings(
+            [&] { return ReceiptListing(*m_context, nullptr).print(listing, CouponTitle); }, shown),
+        configured);
+    QCOMPARE(shown, !configured);
+    QCOMPARE(m_printer->jobs().size(), configured ? 1 : 0);
+    QVERIFY(m_messages->done());
+}
+
+void TestReceiptPrinting::listingsGoToTheRawChannelWithoutADialog() {
+    storeRow(QStringLiteral("S"), QStringLiteral("E"));
+    m_printer->selectPrinter(QStringLiteral("Termica"));
+    ReceiptDocument listing(QStringLiteral("IBM850"));
+    listing.raw("\x0f")
+        .text(QStringLiteral("01/02/2026  Conta de luz"))
+        .text(QStringLiteral("02/02/2026  Aluguel"))
+        .line(QString())
+        .raw("\x0f")
+        .line(QStringLiteral("O SEGREDO DE GASTAR MENOS E PESQUISAR! !"));
+
+    QVERIFY(ReceiptListing(*m_context, nullptr).print(listing, QStringLiteral("SAIDAS")));
+    QCOMPARE(m_printer->jobs().size(), 1);
+    const CapturePrinter::Job& job = m_printer->jobs().first();
+    QCOMPARE(job.printer, QStringLiteral("Termica"));
+    QCOMPARE(job.title, QStringLiteral("SAIDAS"));
+    QCOMPARE(job.bytes(), QByteArray("\x0f"
+                                     "01/02/2026  Conta de luz02/02/2026  Aluguel\r\n\x0f"
+                                     "O SEGREDO DE GASTAR MENOS E PESQUISAR! !\r\n"));
+    QVERIFY(m_messages->shown().isEmpty());
+}
+
+void TestReceiptPrinting::salvarFollowsTheEditingOfTheRow() {
+    TFPortaImpressora window(*m_context);
+    window.show();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Porta da Impressora"));
+    QPushButton* save = button(window, "BtSalvar");
+    QCOMPARE(save->text(), QStringLiteral("Salvar"));
+    QCOMPARE(button(window, "BtTestar")->text(), QStringLiteral("Testar Agora!"));
+    QCOMPARE(button(window, "BtSair")->text(), QStringLiteral("Sair"));
+    QCOMPARE(window.findChild<QGroupBox*>(QStringLiteral("RgDaruma"))->title(),
+             QStringLiteral("Modelo de Sua Impressora é: "));
+    QVERIFY(!save->isEnabled());
+    // The keyboard goes through the choices in reading order, then to the buttons.
+    QWidget* first = window.findChild<QRadioButton*>(QStringLiteral("RgPorta_S"));
+    QCOMPARE(first->nextInFocusChain()->objectName(), QStringLiteral("RgPorta_N"));
+    QCOMPARE(window.findChild<QRadioButton*>(QStringLiteral("RgPaginaCodigo_windows-1252"))
+                 ->nextInFocusChain(),
+             save);
+    QCOMPARE(save->nextInFocusChain()->objectName(), QStringLiteral("BtTestar"));
+    // An empty table: nothing chosen yet, nothing checked (the code page shows its default).
+    for (auto* option : window.findChildren<QRadioButton*>())
+        QCOMPARE(option->isChecked(),
+                 option->objectName() == QLatin1String("RgPaginaCodigo_ISO-8859-1"));
+
+    auto* epson = window.findChild<QRadioButton*>(QStringLiteral("RgDaruma_E"));
+    QCOMPARE(epson->text(), QStringLiteral("Epson-TM20"));
+    choose(window, "RgDaruma_E");
+    QVERIFY(epson->isChecked());
+    QVERIFY(save->isEnabled());
+    choose(window, "RgPorta_S");
+    QVERIFY(save->isEnabled());
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!save->isEnabled());
+    const ReceiptPrinterSettings::Row row = ReceiptPrinterSettings(m_test->db()).read();
+    QCOMPARE(row.porta, QStringLiteral("S"));
+    QCOMPARE(row.daruma, QStringLiteral("E"));
+    QCOMPARE(row.imprimir, QString());
+
+    choose(window, "RgPaginaCodigo_IBM850");
+    QVERIFY(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(m_settings->text(Settings::PrinterCodePage), QStringLiteral("IBM850"));
+
+    QTest::mouseClick(button(window, "BtSair"), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+}
+
+void TestReceiptPrinting::theMenuCommandOpensTheSettingsWindow() {
+    CommandWindows windows;
+    registerPrinterWindows(windows);
+    const std::unique_ptr<QDialog> window =
+        windows.create(MainCommand::ImpressoraNaoFiscal, *m_context, LoggedUser{});
+    QVERIFY(qobject_cast<TFPortaImpressora*>(window.get()));
+}
+
+QTEST_MAIN(TestReceiptPrinting)
+#include "tst_receiptprinting.moc"
