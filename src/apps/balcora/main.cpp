@@ -19,6 +19,7 @@
 #include "registries/ui/customerwindows.h"
 #include "registries/ui/employeewindows.h"
 #include "registries/ui/supplierwindows.h"
+#include "sales/ui/exchangewindows.h"
 #include "shell/core/administratorsetup.h"
 #include "shell/core/appcontext.h"
 #include "shell/core/closingrules.h"
@@ -26,6 +27,7 @@
 #include "shell/core/programdatabase.h"
 #include "shell/core/useraccounts.h"
 #include "shell/ui/commandwindows.h"
+#include "shell/ui/printerwindows.h"
 #include "shell/ui/shellwindows.h"
 #include "shell/ui/tflogin.h"
 #include "shell/ui/tforminicial.h"
@@ -92,6 +94,8 @@ int main(int argc, char* argv[]) {
         registerProductListWindows(windows);
         registerProductWindows(windows);
         registerBarcodeWindows(windows);
+        registerPrinterWindows(windows);
+        registerExchangeWindows(windows);
 
         TFormInicial splash;
         std::unique_ptr<TFormMenu> menu;
