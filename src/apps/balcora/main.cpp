@@ -20,6 +20,7 @@
 #include "registries/ui/employeewindows.h"
 #include "registries/ui/supplierwindows.h"
 #include "sales/ui/exchangewindows.h"
+#include "sales/ui/saleswindows.h"
 #include "shell/core/administratorsetup.h"
 #include "shell/core/appcontext.h"
 #include "shell/core/closingrules.h"
@@ -96,6 +97,7 @@ int main(int argc, char* argv[]) {
         registerBarcodeWindows(windows);
         registerPrinterWindows(windows);
         registerExchangeWindows(windows);
+        registerSalesWindows(windows);
 
         TFormInicial splash;
         std::unique_ptr<TFormMenu> menu;

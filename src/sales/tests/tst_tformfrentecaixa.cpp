@@ -1,0 +1,330 @@
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include "common/settings.h"
+#include "data/query.h"
+#include "platform/programlauncher.h"
+#include "platform/urlopener.h"
+#include "sales/ui/saleswindows.h"
+#include "sales/ui/tformfrentecaixa.h"
+#include "shell/core/appcontext.h"
+#include "shell/ui/commandwindows.h"
+#include "support/builders.h"
+#include "support/captureprinter.h"
+#include "support/fixedclock.h"
+#include "support/recordingmessages.h"
+#include "support/testdatabase.h"
+
+#include <memory>
+
+namespace {
+
+class NoUrls final : public UrlOpener {
+public:
+    bool open(const QUrl&) override { return false; }
+};
+
+template <typename T> T* child(const QWidget& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+QString text(const QWidget& window, const char* label) {
+    return child<QLabel>(window, label)->text();
+}
+
+} // namespace
+
+class TestTFormFrenteCaixa : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void registeredWithOperatorName();
+    void saleByScannerAndKeyboard();
+    void keysReachTheWindowFromAnyField_data();
+    void keysReachTheWindowFromAnyField();
+    void refusalsKeepTheSale();
+    void leavingAnOpenSaleIsRefused();
+    void closingPrintsTheCouponWhenAsked_data();
+    void closingPrintsTheCouponWhenAsked();
+    void welcomeTextGrows_data();
+    void welcomeTextGrows();
+
+private:
+    std::unique_ptr<TFormFrenteCaixa> openWindow() {
+        return std::make_unique<TFormFrenteCaixa>(*m_context, m_user);
+    }
+    QString saleStatus(qint64 key) {
+        return Query::scalar(m_test->db(),
+                             QStringLiteral("SELECT \"Finalizada\" FROM \"tbVendas\" WHERE "
+                                            "\"Chave\" = :k"),
+                             {{QStringLiteral("k"), key}})
+            .toString();
+    }
+
+    std::unique_ptr<TestDatabase> m_test;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<RecordingMessages> m_messages;
+    std::unique_ptr<NoUrls> m_urls;
+    std::unique_ptr<ProgramLauncher> m_launcher;
+    CapturePrinter m_printer;
+    std::unique_ptr<AppContext> m_context;
+    LoggedUser m_user{1, QStringLiteral("SUP"), QStringLiteral("MARIA CAIXA"), QStringLiteral("A")};
+};
+
+void TestTFormFrenteCaixa::init() {
+    m_test = std::make_unique<TestDatabase>();
+    m_settings = std::make_unique<Settings>();
+    m_clock = std::make_unique<FixedClock>();
+    m_messages = std::make_unique<RecordingMessages>();
+    m_urls = std::make_unique<NoUrls>();
+    m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
+    m_context = std::make_unique<AppContext>(
+        AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
+                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, m_printer});
+    Builders build(m_test->db());
+    build.product(7891000100015, {{QStringLiteral("Descricao"), QStringLiteral("MARTELO")},
+                                  {QStringLiteral("Valor"), 12.5},
+                                  {QStringLiteral("MonitorarEstq"), QStringLiteral("S")},
+                                  {QStringLiteral("PermiteVenda"), QStringLiteral("N")}});
+    build.stockEntry(7891000100015, 2);
+    build.product(20, {{QStringLiteral("Descricao"), QStringLiteral("MAO DE OBRA")},
+                       {QStringLiteral("Valor"), 30.0},
+                       {QStringLiteral("MonitorarEstq"), QStringLiteral("N")}});
+}
+
+void TestTFormFrenteCaixa::cleanup() {
+    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
+    m_context.reset();
+    m_test.reset();
+}
+
+void TestTFormFrenteCaixa::registeredWithOperatorName() {
+    CommandWindows windows;
+    registerSalesWindows(windows);
+    const std::unique_ptr<QDialog> dialog = windows.create(MainCommand::Vendas, *m_context, m_user);
+    QVERIFY(qobject_cast<TFormFrenteCaixa*>(dialog.get()));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Caixa"));
+    QCOMPARE(text(*dialog, "LabOperador"), QStringLiteral("Operador: MARIA CAIXA"));
+    QCOMPARE(text(*dialog, "LabOperadorCliente"), QStringLiteral("Operador (a) MARIA CAIXA"));
+}
+
+void TestTFormFrenteCaixa::saleByScannerAndKeyboard() {
+    const auto window = openWindow();
+    auto* code = child<QLineEdit>(*window, "EdCodigo");
+    auto* quantity = child<QLineEdit>(*window, "EdQtd");
+    auto* grid = child<QTableWidget>(*window, "GridItens");
+    auto* customerPanel = child<QGroupBox>(*window, "PanCliente");
+    QVERIFY(!customerPanel->isHidden());
+    QCOMPARE(window->focusWidget(), child<QLineEdit>(*window, "EdCodCliente"));
+    QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("CAIXA LIVRE"));
+    QCOMPARE(text(*window, "LabVenda"), QStringLiteral("Venda Nº: 0001"));
+    QCOMPARE(quantity->text(), QStringLiteral("01"));
+
+    QTest::keyClick(window->focusWidget(), Qt::Key_F9);
+    QVERIFY(customerPanel->isHidden());
+    QCOMPARE(window->focusWidget(), code);
+    QCOMPARE(window->till().header().customerName, QStringLiteral("CONSUMIDOR"));
+
+    // A scanner types its digits and ends with Enter.
+    QTest::keyClicks(code, QStringLiteral("7891000100015"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("7891000100015"));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("MARTELO"));
+    QCOMPARE(grid->item(0, 4)->text(), QStringLiteral("12,50"));
+    QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("MARTELO"));
+    QCOMPARE(text(*window, "LabTotal"), QStringLiteral("12,50"));
+    QVERIFY(code->text().isEmpty());
+    QCOMPARE(window->focusWidget(), code);
+
+    // The quantity first, Enter moves on to the code.
+    quantity->setFocus();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("3"));
+    QTest::keyClick(quantity, Qt::Key_Return);
+    QCOMPARE(window->focusWidget(), code);
+    QTest::keyClicks(code, QStringLiteral("20"));
+    QTest::keyClick(code, Qt::Key_Enter);
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("3,00"));
+    QCOMPARE(text(*window, "LabTotalItem"), QStringLiteral("90,00"));
+    QCOMPARE(text(*window, "LabTotal"), QStringLiteral("102,50"));
+    QCOMPARE(quantity->text(), QStringLiteral("01"));
+
+    QTest::keyClick(code, Qt::Key_F6);
+    auto* received = child<QLineEdit>(*window, "EdValorRecebido");
+    QVERIFY(!child<QGroupBox>(*window, "PanPagamento")->isHidden());
+    QCOMPARE(received->text(), QStringLiteral("102,50"));
+    QCOMPARE(window->focusWidget(), received);
+    QTest::keyClicks(received, QStringLiteral("110"));
+    QCOMPARE(text(*window, "LabTroco"), QStringLiteral("7,50"));
+
+    const qsizetype printedBefore = m_printer.jobs().size();
+    m_messages->expect(QStringLiteral("Venda Finalizada com Sucesso!"));
+    QTest::keyClick(received, Qt::Key_F11);
+    QCOMPARE(saleStatus(window->till().saleKey()), QStringLiteral("S"));
+    QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("VENDA FINALIZADA"));
+    QCOMPARE(m_printer.jobs().size(), printedBefore);
+
+    m_messages->expect(QStringLiteral("Deseja Sair da tela de Venda?"), QStringLiteral("Sair"),
+                       Messages::Icon::Question, Messages::Button::Yes);
+    QTest::keyClick(code, Qt::Key_F12);
+    QCOMPARE(window->result(), int(QDialog::Accepted));
+}
+
+void TestTFormFrenteCaixa::keysReachTheWindowFromAnyField_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("focus");
+
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("F1 from the code") << "EdCodigo" << int(Qt::Key_F1) << none << "PanDesconto"
+                                      << "EdDesconto";
+    QTest::newRow("F2 from the quantity") << "EdQtd" << int(Qt::Key_F2) << none << "PanPagamento"
+                                          << "EdValorRecebido";
+    QTest::newRow("Ctrl+X from the grid") << "GridItens" << int(Qt::Key_X) << ctrl << "PanSenha"
+                                          << "EdSenha";
+    QTest::newRow("Ctrl+C from the code") << "EdCodigo" << int(Qt::Key_C) << ctrl << "PanCliente"
+                                          << "EdCodCliente";
+    QTest::newRow("Ctrl+V from the code") << "EdCodigo" << int(Qt::Key_V) << ctrl << "PanCliente"
+                                          << "EdCodVendedor";
+    QTest::newRow("Ctrl+O from the quantity") << "EdQtd" << int(Qt::Key_O) << ctrl << "PanCliente"
+                                              << "EdObs";
+}
+
+void TestTFormFrenteCaixa::keysReachTheWindowFromAnyField() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, panel);
+    QFETCH(QString, focus);
+
+    const auto window = openWindow();
+    QTest::keyClick(window->focusWidget(), Qt::Key_F9);
+    auto* start = window->findChild<QWidget*>(from);
+    QVERIFY(start);
+    auto* shown = child<QGroupBox>(*window, panel.toLatin1().constData());
+    QVERIFY(shown->isHidden());
+    QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!shown->isHidden());
+    QCOMPARE(window->focusWidget()->objectName(), focus);
+    QVERIFY(child<QLineEdit>(*window, "EdCodigo")->text().isEmpty());
+}
+
+void TestTFormFrenteCaixa::refusalsKeepTheSale() {
+    const auto window = openWindow();
+    auto* code = child<QLineEdit>(*window, "EdCodigo");
+    auto* quantity = child<QLineEdit>(*window, "EdQtd");
+    QTest::keyClick(window->focusWidget(), Qt::Key_F9);
+
+    m_messages->expect(QStringLiteral("Codigo 999 não cadastrado digite novamente!"));
+    QTest::keyClicks(code, QStringLiteral("999"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("Codigo Não Cadastrado"));
+    QVERIFY(code->text().isEmpty());
+
+    quantity->setText(QStringLiteral("3"));
+    m_messages->expect(
+        QStringLiteral("Quantidade que deseja vender Maior que estoque atual Corrija!"));
+    QTest::keyClicks(code, QStringLiteral("7891000100015"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(window->focusWidget(), quantity);
+    QCOMPARE(quantity->selectedText(), QStringLiteral("3"));
+    QCOMPARE(child<QTableWidget>(*window, "GridItens")->item(0, 0)->text(), QString());
+
+    m_messages->expect(QStringLiteral("É necessario digitar o valor recebido!"));
+    QTest::keyClick(code, Qt::Key_F11);
+    QCOMPARE(saleStatus(window->till().saleKey()), QStringLiteral("N"));
+}
+
+void TestTFormFrenteCaixa::leavingAnOpenSaleIsRefused() {
+    const auto window = openWindow();
+    window->show();
+    m_messages->expect(QStringLiteral("Prezado Operador:\r\nPara fechar o modulo Caixa terá que "
+                                      "Comfirmar a venda(F11) ou Cancelar (F4) a venda já "
+                                      "iniciada!"));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+    QVERIFY(window->isVisible());
+
+    // F4 deletes the open sale, then leaves as F12 does: nothing left, the till closes.
+    QTest::keyClick(window->focusWidget(), Qt::Key_F4);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(
+        Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"tbVendas\"")).toInt(),
+        0);
+}
+
+void TestTFormFrenteCaixa::closingPrintsTheCouponWhenAsked_data() {
+    QTest::addColumn<QString>("imprimir");
+
+    QTest::newRow("automatic printing on") << "S";
+    QTest::newRow("automatic printing off") << "N";
+}
+
+void TestTFormFrenteCaixa::closingPrintsTheCouponWhenAsked() {
+    QFETCH(QString, imprimir);
+
+    m_test->db().insertRow(QStringLiteral("tbPortaImpressora"),
+                           {{QStringLiteral("Porta"), QStringLiteral("S")},
+                            {QStringLiteral("Imprimir"), imprimir},
+                            {QStringLiteral("Daruma"), QStringLiteral("E")}});
+    const auto window = openWindow();
+    auto* code = child<QLineEdit>(*window, "EdCodigo");
+    QTest::keyClick(window->focusWidget(), Qt::Key_F9);
+    QTest::keyClicks(code, QStringLiteral("20"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClick(code, Qt::Key_F6);
+
+    const bool automatic = imprimir == QLatin1String("S");
+    const qsizetype before = m_printer.jobs().size();
+    m_messages->expect(QStringLiteral("Venda Finalizada com Sucesso!"));
+    if (automatic)
+        m_messages->expectPrinter(QStringLiteral("balcao"))
+            .expect(QStringLiteral("Impressão Enviada com Sucesso!"));
+    QTest::keyClick(window->focusWidget(), Qt::Key_F11);
+    QCOMPARE(m_printer.jobs().size(), before + (automatic ? 1 : 0));
+
+    // Ctrl+P prints the closed sale whatever the setting.
+    m_messages->expectPrinter(QStringLiteral("balcao"))
+        .expect(QStringLiteral("Impressão Enviada com Sucesso!"));
+    QTest::keyClick(code, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_printer.jobs().size(), before + (automatic ? 2 : 1));
+    QCOMPARE(m_printer.jobs().last().title, QStringLiteral("CUPOM DE VENDA"));
+    QVERIFY(m_printer.jobs().last().bytes().contains("MAO DE OBRA"));
+}
+
+void TestTFormFrenteCaixa::welcomeTextGrows_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("next");
+
+    QTest::newRow("starts empty") << ""
+                                  << "S";
+    QTest::newRow("one more character") << "SEJA BEM"
+                                        << "SEJA BEM ";
+    QTest::newRow("completes") << "SEJA BEM VINDO!!"
+                               << "SEJA BEM VINDO!!!";
+    QTest::newRow("starts again") << "SEJA BEM VINDO!!!"
+                                  << "";
+}
+
+void TestTFormFrenteCaixa::welcomeTextGrows() {
+    QFETCH(QString, shown);
+    QFETCH(QString, next);
+    QCOMPARE(TFormFrenteCaixa::nextWelcome(shown), next);
+}
+
+QTEST_MAIN(TestTFormFrenteCaixa)
+#include "tst_tformfrentecaixa.moc"
