@@ -21,6 +21,8 @@
 #include "registries/ui/supplierwindows.h"
 #include "sales/ui/exchangewindows.h"
 #include "sales/ui/saleswindows.h"
+#include "service_orders/ui/serviceorderprintwindows.h"
+#include "service_orders/ui/serviceorderwindows.h"
 #include "shell/core/administratorsetup.h"
 #include "shell/core/appcontext.h"
 #include "shell/core/closingrules.h"
@@ -98,6 +100,8 @@ int main(int argc, char* argv[]) {
         registerPrinterWindows(windows);
         registerExchangeWindows(windows);
         registerSalesWindows(windows);
+        registerServiceOrderWindows(windows);
+        registerServiceOrderPrintWindows(windows);
 
         TFormInicial splash;
         std::unique_ptr<TFormMenu> menu;

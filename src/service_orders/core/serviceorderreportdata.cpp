@@ -1,0 +1,89 @@
+#include "service_orders/core/serviceorderreportdata.h"
+
+#include "data/cursor.h"
+#include "data/query.h"
+#include "registries/core/company.h"
+#include "service_orders/core/fieldlabels.h"
+#include "service_orders/core/footermessages.h"
+
+namespace {
+
+const QStringList& customerColumns() {
+    static const QStringList columns{
+        QStringLiteral("Codigo"),   QStringLiteral("Nome"),  QStringLiteral("CIC"),
+        QStringLiteral("Endereco"), QStringLiteral("CARRO"), QStringLiteral("CEP"),
+        QStringLiteral("Cidade"),   QStringLiteral("UF"),    QStringLiteral("Fone"),
+        QStringLiteral("Celular"),  QStringLiteral("RG"),
+    };
+    return columns;
+}
+
+ServiceOrderReportData::Row currentRow(const Cursor& cursor) {
+    ServiceOrderReportData::Row row;
+    for (const QString& field : cursor.fieldNames()) {
+        row.values.insert(field, cursor.value(field));
+        row.texts.insert(field, cursor.displayText(field));
+    }
+    return row;
+}
+
+ServiceOrderReportData::Row customerRow(Database& db, const QVariant& code) {
+    ServiceOrderReportData::Row row;
+    QStringList quoted;
+    for (const QString& column : customerColumns())
+        quoted << QLatin1Char('"') + column + QLatin1Char('"');
+    Query query(db, QStringLiteral("SELECT %1 FROM \"tbCliente\" WHERE \"Codigo\" = :codigo "
+                                   "ORDER BY \"Chave\" LIMIT 1")
+                        .arg(quoted.join(QLatin1Char(','))));
+    query.bind(QStringLiteral(":codigo"), code);
+    query.exec();
+    if (!query.next())
+        return row;
+    for (int i = 0; i < customerColumns().size(); ++i) {
+        const QString& column = customerColumns().at(i);
+        row.values.insert(column, query.value(i));
+        row.texts.insert(column, query.value(i).toString());
+    }
+    return row;
+}
+
+QList<ServiceOrderReportData::Item> itemLines(Database& db, qint64 orderKey) {
+    QList<ServiceOrderReportData::Item> items;
+    Query query(db, QStringLiteral(R"(SELECT "Descricao", "Qtd", "ValorUni" FROM "tbitemsordem" )"
+                                   R"(WHERE "CodVenda" = :venda ORDER BY "Chave")"));
+    query.bind(QStringLiteral(":venda"), orderKey);
+    query.exec();
+    while (query.next())
+        items << ServiceOrderReportData::Item{query.value(0).toString(), query.value(1).toDouble(),
+                                              query.value(2).toDouble()};
+    return items;
+}
+
+} // namespace
+
+ServiceOrderReportData ServiceOrderReportData::read(Database& db, qint64 orderKey) {
+    ServiceOrderReportData data;
+    Cursor orders(db);
+    orders.open(QStringLiteral("TOrdemServico"));
+    orders.setIndexName(QStringLiteral("ByChave"));
+    data.found = orders.findKey({orderKey});
+    if (data.found) {
+        data.order = currentRow(orders);
+        if (!data.order.isNull(QStringLiteral("CodCliente")))
+            data.customer = customerRow(db, data.order.values.value(QStringLiteral("CodCliente")));
+        data.items = itemLines(db, orderKey);
+    }
+    data.company = Company::read(db);
+    data.storedLabels = FieldLabels::stored(db);
+    const FooterMessages::Texts footers = FooterMessages::read(db);
+    data.orderFooter = footers.order;
+    data.deliveryFooter = footers.delivery;
+    return data;
+}
+
+double ServiceOrderReportData::grossTotal() const {
+    double total = 0;
+    for (const Item& item : items)
+        total += item.subTotal();
+    return total;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "registries/core/companydata.h"
+
+class Database;
+
+// Everything the printouts of one service order or quote show, read once before a layout or a
+// coupon is built: the order row, the customer row of its code, the shop, the item lines, the
+// field labels as stored and the two footer texts.
+struct ServiceOrderReportData {
+    struct Item {
+        QString description;  // `Descricao`
+        double quantity = 0;  // `Qtd`
+        double unitPrice = 0; // `ValorUni`
+        double subTotal() const { return quantity * unitPrice; }
+    };
+
+    // A row by field name: typed values and the texts the fields show.
+    struct Row {
+        QVariantMap values;
+        QMap<QString, QString> texts;
+        QString text(const QString& field) const { return texts.value(field); }
+        double number(const QString& field) const { return values.value(field).toDouble(); }
+        bool isNull(const QString& field) const { return values.value(field).isNull(); }
+    };
+
+    bool found = false; // the order key named an order
+    Row order;          // `TOrdemServico`
+    Row customer;       // `tbCliente` for the order's `CodCliente`; empty when none
+    CompanyData company;
+    QList<Item> items; // in the order they were added
+    // `tbCamposRef` as typed, every text empty when there is no row.
+    QMap<QString, QString> storedLabels;
+    QString orderFooter;    // `Mensagem1`
+    QString deliveryFooter; // `Mensagem2`
+
+    static ServiceOrderReportData read(Database& db, qint64 orderKey);
+
+    bool hasCustomerCode() const { return found && !order.isNull(QStringLiteral("CodCliente")); }
+    // The sum of the item subtotals, before the discount.
+    double grossTotal() const;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class CommandWindows;
+
+// Adds the service order screen to the main window's commands.
+void registerServiceOrderWindows(CommandWindows& windows);
