@@ -31,10 +31,11 @@ SqlCondition prefixCondition(const FieldDef& field, const QString& column, const
     }
     // Every text beginning with the prefix lies, in the index order of texts, at or after the
     // prefix and before the prefix followed by U+FFFF: the range lets an index find the rows and
-    // substr() keeps the test exact.
+    // substr() keeps the test exact. substr() comes first: where no index serves the range, the
+    // cheap test rejects most rows before the collation is called.
     const QString ordered = TextCollation::column(column);
     const QString upperName = name + QLatin1String("u");
-    c.sql = QStringLiteral("%1 >= %2 AND %1 < %3 AND substr(%4, 1, %5) = %2")
+    c.sql = QStringLiteral("substr(%4, 1, %5) = %2 AND %1 >= %2 AND %1 < %3")
                 .arg(ordered, name, upperName, column, length);
     c.params.append({upperName, QString(text + QChar(0xFFFF))});
     return c;
