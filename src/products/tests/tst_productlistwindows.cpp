@@ -11,6 +11,7 @@
 #include "products/core/productlist.h"
 #include "products/core/productlistkind.h"
 #include "products/ui/productlistwindow.h"
+#include "support/childwidget.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
 #include "support/typing.h"
@@ -32,12 +33,6 @@ private Q_SLOTS:
 
 private:
     static const ProductListKind& kind();
-    template <typename T> T* child(const QString& name) {
-        T* widget = m_window->findChild<T*>(name);
-        if (!widget)
-            qFatal("missing control %s", qPrintable(name));
-        return widget;
-    }
     void showWindow() {
         m_window = std::make_unique<ProductListWindow>(m_test->db(), m_messages, kind());
         m_window->show();
@@ -91,29 +86,29 @@ void TestProductListWindows::captionsFollowTheList() {
     showWindow();
     QCOMPARE(m_window->objectName(), window);
     QCOMPARE(m_window->windowTitle(), caption);
-    QCOMPARE(child<QGroupBox>(QStringLiteral("GrupoNome"))->title(), group);
-    QCOMPARE(child<QGroupBox>(QStringLiteral("GrupoCadastradas"))->title(),
+    QCOMPARE(childWidget<QGroupBox>(*m_window, "GrupoNome")->title(), group);
+    QCOMPARE(childWidget<QGroupBox>(*m_window, "GrupoCadastradas")->title(),
              QStringLiteral("Cadastradas"));
-    QCOMPARE(child<QPushButton>(QStringLiteral("BtAdicionar"))->text(),
+    QCOMPARE(childWidget<QPushButton>(*m_window, "BtAdicionar")->text(),
              QStringLiteral("Adicionar"));
-    QCOMPARE(child<QPushButton>(QStringLiteral("BtEditar"))->text(), QStringLiteral("Editar"));
-    QCOMPARE(child<QPushButton>(QStringLiteral("BtRemover"))->text(), QStringLiteral("Remover"));
-    auto* name = child<QLineEdit>(QStringLiteral("EdNome"));
+    QCOMPARE(childWidget<QPushButton>(*m_window, "BtEditar")->text(), QStringLiteral("Editar"));
+    QCOMPARE(childWidget<QPushButton>(*m_window, "BtRemover")->text(), QStringLiteral("Remover"));
+    auto* name = childWidget<QLineEdit>(*m_window, "EdNome");
     bool labelled = false;
     for (const QLabel* label : m_window->findChildren<QLabel*>())
         labelled = labelled || (label->text() == QStringLiteral("Nome:") && label->buddy() == name);
     QVERIFY(labelled);
-    auto* grid = child<QTableView>(QStringLiteral("GridCadastradas"));
+    auto* grid = childWidget<QTableView>(*m_window, "GridCadastradas");
     QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
-    QVERIFY(!child<QToolButton>(QStringLiteral("NavGravar"))->isEnabled());
+    QVERIFY(!childWidget<QToolButton>(*m_window, "NavGravar")->isEnabled());
 }
 
 void TestProductListWindows::enterInTheNameBoxAddsAndClearsIt() {
     showWindow();
     QSignalSpy added(m_window.get(), &ProductListWindow::nameAdded);
-    auto* name = child<QLineEdit>(QStringLiteral("EdNome"));
+    auto* name = childWidget<QLineEdit>(*m_window, "EdNome");
     name->setFocus();
     typeText(name, QStringLiteral("peça"));
     QCOMPARE(name->text(), QStringLiteral("PEÇA"));
@@ -130,7 +125,7 @@ void TestProductListWindows::enterInTheNameBoxAddsAndClearsIt() {
 void TestProductListWindows::emptyBoxShowsTheMessage() {
     showWindow();
     m_messages.expect(QStringLiteral("Preencha o nome da marca para adicionar!"));
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("BtAdicionar")), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(*m_window, "BtAdicionar"), Qt::LeftButton);
     QVERIFY(m_window->addedNames().isEmpty());
     QCOMPARE(ProductList::names(m_test->db(), kind()),
              (QStringList{QStringLiteral("PRIMEIRO"), QStringLiteral("SEGUNDO")}));
@@ -138,18 +133,18 @@ void TestProductListWindows::emptyBoxShowsTheMessage() {
 
 void TestProductListWindows::renameDisablesAddAndEditUntilPosted() {
     showWindow();
-    auto* grid = child<QTableView>(QStringLiteral("GridCadastradas"));
-    auto* add = child<QPushButton>(QStringLiteral("BtAdicionar"));
-    auto* edit = child<QPushButton>(QStringLiteral("BtEditar"));
-    auto* post = child<QToolButton>(QStringLiteral("NavGravar"));
-    auto* rename = child<QLineEdit>(QStringLiteral("EdRenomear"));
+    auto* grid = childWidget<QTableView>(*m_window, "GridCadastradas");
+    auto* add = childWidget<QPushButton>(*m_window, "BtAdicionar");
+    auto* edit = childWidget<QPushButton>(*m_window, "BtEditar");
+    auto* post = childWidget<QToolButton>(*m_window, "NavGravar");
+    auto* rename = childWidget<QLineEdit>(*m_window, "EdRenomear");
     QVERIFY(!rename->isVisible());
     grid->setCurrentIndex(grid->model()->index(1, 0));
     QCOMPARE(m_window->list().cursor().value(kind().field).toString(), QStringLiteral("SEGUNDO"));
 
     QTest::mouseClick(edit, Qt::LeftButton);
     QVERIFY(rename->isVisible());
-    QVERIFY(!child<QLineEdit>(QStringLiteral("EdNome"))->isVisible());
+    QVERIFY(!childWidget<QLineEdit>(*m_window, "EdNome")->isVisible());
     QCOMPARE(rename->text(), QStringLiteral("SEGUNDO"));
     QVERIFY(!add->isEnabled());
     QVERIFY(!edit->isEnabled());

@@ -10,6 +10,7 @@
 #include "products/core/productlookupreceiver.h"
 #include "products/ui/tfconsulta.h"
 #include "support/builders.h"
+#include "support/childwidget.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
 #include "support/typing.h"
@@ -30,13 +31,6 @@ public:
     QList<double> codes;
     int focused = 0;
 };
-
-template <typename T> T* child(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 constexpr double Parafuso = 7891234567895;
 
@@ -110,9 +104,9 @@ void TestTFConsulta::textsPerMode() {
     const auto window = openWindow(mode);
 
     QCOMPARE(window->windowTitle(), QStringLiteral("Consulta Produtos"));
-    QTEST(child<QLabel>(*window, "LabelStatus")->text(), "status");
-    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*window, "EditDescricao"));
-    const QAbstractItemModel* model = child<QTableView>(*window, "GridProdutos")->model();
+    QTEST(childWidget<QLabel>(*window, "LabelStatus")->text(), "status");
+    QCOMPARE(QApplication::focusWidget(), childWidget<QLineEdit>(*window, "EditDescricao"));
+    const QAbstractItemModel* model = childWidget<QTableView>(*window, "GridProdutos")->model();
     QStringList headers;
     for (int column = 0; column < model->columnCount(); ++column)
         headers << model->headerData(column, Qt::Horizontal).toString();
@@ -128,14 +122,15 @@ void TestTFConsulta::textsPerMode() {
 
 void TestTFConsulta::typingNarrowsAndF2ShowsAll() {
     const auto window = openWindow(Mode::Till);
-    auto* box = child<QLineEdit>(*window, "EditDescricao");
-    auto* grid = child<QTableView>(*window, "GridProdutos");
+    auto* box = childWidget<QLineEdit>(*window, "EditDescricao");
+    auto* grid = childWidget<QTableView>(*window, "GridProdutos");
 
     // Typed in lower case, compared in upper case as the descriptions are stored.
     typeText(box, QStringLiteral("caç"));
     QCOMPARE(box->text(), QStringLiteral("CAÇ"));
     QCOMPARE(grid->model()->rowCount(), 1);
-    QCOMPARE(child<QLabel>(*window, "LabelDescricao")->text(), QStringLiteral("CAÇAROLA INOX"));
+    QCOMPARE(childWidget<QLabel>(*window, "LabelDescricao")->text(),
+             QStringLiteral("CAÇAROLA INOX"));
 
     box->clear();
     typeText(box, QStringLiteral("par"));
@@ -145,8 +140,8 @@ void TestTFConsulta::typingNarrowsAndF2ShowsAll() {
     QCOMPARE(grid->model()->index(row, 0).data().toString(), QStringLiteral("7891234567895"));
     QCOMPARE(grid->model()->index(row, 3).data().toString(), QStringLiteral("R$ 1.234,50"));
     QVERIFY(grid->model()->index(row, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
-    QCOMPARE(child<QLabel>(*window, "LabelCodigo")->text(), QStringLiteral("7891234567895"));
-    QCOMPARE(child<QLabel>(*window, "LabelPreco")->text(), QStringLiteral("R$ 1.234,50"));
+    QCOMPARE(childWidget<QLabel>(*window, "LabelCodigo")->text(), QStringLiteral("7891234567895"));
+    QCOMPARE(childWidget<QLabel>(*window, "LabelPreco")->text(), QStringLiteral("R$ 1.234,50"));
 
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_F2);
@@ -154,7 +149,7 @@ void TestTFConsulta::typingNarrowsAndF2ShowsAll() {
     QCOMPARE(grid->model()->rowCount(), 4);
     QCOMPARE(QApplication::focusWidget(), box);
     QCOMPARE(box->selectedText(), QStringLiteral("PAR"));
-    QCOMPARE(child<QLabel>(*window, "LabelCodigo")->text(), QStringLiteral("7891234567895"));
+    QCOMPARE(childWidget<QLabel>(*window, "LabelCodigo")->text(), QStringLiteral("7891234567895"));
 }
 
 void TestTFConsulta::returningKeys_data() {
@@ -174,10 +169,10 @@ void TestTFConsulta::returningKeys() {
     QFETCH(int, key);
     QFETCH(bool, returned);
     const auto window = openWindow(mode);
-    auto* box = child<QLineEdit>(*window, "EditDescricao");
+    auto* box = childWidget<QLineEdit>(*window, "EditDescricao");
     typeText(box, QStringLiteral("PARA"));
     // The window sees the key whichever control has the focus.
-    auto* grid = child<QTableView>(*window, "GridProdutos");
+    auto* grid = childWidget<QTableView>(*window, "GridProdutos");
     grid->setFocus();
 
     QTest::keyClick(grid, Qt::Key(key));
@@ -195,7 +190,7 @@ void TestTFConsulta::returningKeys() {
 
 void TestTFConsulta::escapeClosesWithoutChoice() {
     const auto window = openWindow(Mode::ServiceOrder);
-    auto* box = child<QLineEdit>(*window, "EditDescricao");
+    auto* box = childWidget<QLineEdit>(*window, "EditDescricao");
     typeText(box, QStringLiteral("CO"));
 
     QTest::keyClick(box, Qt::Key_Escape);
@@ -218,17 +213,18 @@ void TestTFConsulta::movedPictureKeepsPreviousOne() {
                        {QStringLiteral("FotoProduto"), folder.filePath(QStringLiteral("x.png"))}});
     const auto window = openWindow(Mode::Till);
     QCOMPARE(window->pictureShown(), folder.filePath(QStringLiteral("sem_img.jpg")));
-    auto* box = child<QLineEdit>(*window, "EditDescricao");
+    auto* box = childWidget<QLineEdit>(*window, "EditDescricao");
 
     typeText(box, QStringLiteral("COLHER "));
     QCOMPARE(window->pictureShown(), picture);
-    const qint64 shown = child<QLabel>(*window, "ImageProduto")->pixmap().cacheKey();
-    QVERIFY(!child<QLabel>(*window, "ImageProduto")->pixmap().isNull());
+    const qint64 shown = childWidget<QLabel>(*window, "ImageProduto")->pixmap().cacheKey();
+    QVERIFY(!childWidget<QLabel>(*window, "ImageProduto")->pixmap().isNull());
 
     QTest::keyClick(box, Qt::Key_Down);
-    QCOMPARE(child<QLabel>(*window, "LabelDescricao")->text(), QStringLiteral("COLHER GRANDE"));
+    QCOMPARE(childWidget<QLabel>(*window, "LabelDescricao")->text(),
+             QStringLiteral("COLHER GRANDE"));
     QCOMPARE(window->pictureShown(), picture);
-    QCOMPARE(child<QLabel>(*window, "ImageProduto")->pixmap().cacheKey(), shown);
+    QCOMPARE(childWidget<QLabel>(*window, "ImageProduto")->pixmap().cacheKey(), shown);
 }
 
 QTEST_MAIN(TestTFConsulta)

@@ -11,6 +11,7 @@
 #include "registries/ui/tf_pesquisa.h"
 #include "registries/ui/tfpesquisaos.h"
 #include "support/builders.h"
+#include "support/childwidget.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
 #include "support/typing.h"
@@ -42,13 +43,6 @@ public:
     QList<Focus> foci;
     std::function<void(Focus)> onFocus;
 };
-
-template <typename T> T* child(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 } // namespace
 
@@ -257,10 +251,11 @@ void TestCustomerPicker::windowCaptionsPerMode() {
     QTEST(picker->objectName(), "name");
     QTEST(picker->windowTitle(), "caption");
     QCOMPARE(picker->pick().mode(), mode);
-    QCOMPARE(child<QLineEdit>(*picker, "EditNome")->toolTip(),
+    QCOMPARE(childWidget<QLineEdit>(*picker, "EditNome")->toolTip(),
              QStringLiteral("digite o nome do cliente!"));
-    QCOMPARE(child<QPushButton>(*picker, "BtInserir")->text(), QStringLiteral("Inserir (F3)"));
-    auto* grid = child<QTableView>(*picker, "GridClientes");
+    QCOMPARE(childWidget<QPushButton>(*picker, "BtInserir")->text(),
+             QStringLiteral("Inserir (F3)"));
+    auto* grid = childWidget<QTableView>(*picker, "GridClientes");
     QCOMPARE(grid->toolTip(), QStringLiteral("Clique no nome do cliente para importar !"));
     QStringList headers;
     for (int column = 0; column < grid->model()->columnCount(); ++column)
@@ -275,8 +270,8 @@ void TestCustomerPicker::typedAccentedNameMovesGrid() {
     picker.show();
     picker.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
-    auto* nameBox = child<QLineEdit>(picker, "EditNome");
-    auto* grid = child<QTableView>(picker, "GridClientes");
+    auto* nameBox = childWidget<QLineEdit>(picker, "EditNome");
+    auto* grid = childWidget<QTableView>(picker, "GridClientes");
     QCOMPARE(QApplication::focusWidget(), nameBox);
 
     typeText(nameBox, QStringLiteral("ÉR"));
@@ -284,15 +279,15 @@ void TestCustomerPicker::typedAccentedNameMovesGrid() {
     const int row = grid->currentIndex().row();
     QCOMPARE(grid->model()->index(row, 1).data().toString(), QStringLiteral("ÉRICA LIMA"));
     QVERIFY(grid->selectionModel()->isRowSelected(row, {}));
-    QCOMPARE(child<QLabel>(picker, "LabelNome")->text(), QStringLiteral("ÉRICA LIMA"));
+    QCOMPARE(childWidget<QLabel>(picker, "LabelNome")->text(), QStringLiteral("ÉRICA LIMA"));
     QCOMPARE(
-        child<QLabel>(picker, "LabelCodigo")->text(),
+        childWidget<QLabel>(picker, "LabelCodigo")->text(),
         QStringLiteral("%1").arg(codeOf(QStringLiteral("ÉRICA LIMA")), 6, 10, QLatin1Char('0')));
 
     // Down in the name box browses the grid, and the display follows.
     QTest::keyClick(nameBox, Qt::Key_Down);
     QCOMPARE(grid->currentIndex().row(), row + 1);
-    QCOMPARE(child<QLabel>(picker, "LabelNome")->text(), QStringLiteral("SILAS"));
+    QCOMPARE(childWidget<QLabel>(picker, "LabelNome")->text(), QStringLiteral("SILAS"));
 }
 
 void TestCustomerPicker::keysChoose_data() {
@@ -313,8 +308,8 @@ void TestCustomerPicker::keysChoose() {
     picker.show();
     picker.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
-    auto* nameBox = child<QLineEdit>(picker, "EditNome");
-    auto* grid = child<QTableView>(picker, "GridClientes");
+    auto* nameBox = childWidget<QLineEdit>(picker, "EditNome");
+    auto* grid = childWidget<QTableView>(picker, "GridClientes");
     QString expected = QStringLiteral("SILVA JOÃO");
     typeText(nameBox, QStringLiteral("SILV"));
 
@@ -334,7 +329,7 @@ void TestCustomerPicker::keysChoose() {
         expected = simone.data().toString();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(simone).center());
     } else {
-        QTest::mouseClick(child<QPushButton>(picker, "BtInserir"), Qt::LeftButton);
+        QTest::mouseClick(childWidget<QPushButton>(picker, "BtInserir"), Qt::LeftButton);
     }
 
     QCOMPARE(m_receiver.customers.size(), 1);
@@ -348,7 +343,7 @@ void TestCustomerPicker::escapeClosesWithoutChoice() {
     TFPesquisaOS picker(m_database->db(), m_messages, m_receiver);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
-    auto* nameBox = child<QLineEdit>(picker, "EditNome");
+    auto* nameBox = childWidget<QLineEdit>(picker, "EditNome");
     typeText(nameBox, QStringLiteral("BE"));
 
     QTest::keyClick(nameBox, Qt::Key_Escape);
@@ -378,7 +373,7 @@ void TestCustomerPicker::focusGoesToHostAfterClosing() {
     // The dialog counts as active with its host (a transient parent) already: wait for it.
     QTRY_COMPARE(QApplication::activeWindow(), &picker);
 
-    QTest::keyClick(child<QLineEdit>(picker, "EditNome"), Qt::Key_F3);
+    QTest::keyClick(childWidget<QLineEdit>(picker, "EditNome"), Qt::Key_F3);
 
     QVERIFY(!picker.isVisible());
     QCOMPARE(host.focusWidget(), equipment);

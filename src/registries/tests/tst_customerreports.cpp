@@ -1,24 +1,15 @@
 #include <QTest>
 
 #include "data/cursor.h"
-#include "platform/urlopener.h"
 #include "registries/core/customerreport.h"
 #include "registries/core/customers.h"
 #include "reporting/renderedreport.h"
 #include "reporting/reportrenderer.h"
-#include "support/builders.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
+#include "support/testcontext.h"
 
 #include <memory>
 
 namespace {
-
-class NoUrls final : public UrlOpener {
-public:
-    bool open(const QUrl&) override { return false; }
-};
 
 // The texts of all pages, in drawing order.
 QStringList allTexts(const RenderedReport& report) {
@@ -47,45 +38,39 @@ private Q_SLOTS:
 
 private:
     RenderedReport render(const CustomerReport& report) {
-        return ReportRenderer::render(report.definition(), m_clock);
+        return ReportRenderer::render(report.definition(), m_test->clock());
     }
 
-    std::unique_ptr<TestDatabase> m_test;
-    std::unique_ptr<Builders> m_builders;
+    std::unique_ptr<TestContext> m_test;
     std::unique_ptr<Customers> m_customers;
-    FixedClock m_clock{QDateTime(QDate(2026, 4, 15), QTime(9, 0))};
-    RecordingMessages m_messages;
-    NoUrls m_urls;
 };
 
 void TestCustomerReports::init() {
-    m_test = std::make_unique<TestDatabase>();
-    m_builders = std::make_unique<Builders>(m_test->db());
-    m_customers =
-        std::make_unique<Customers>(m_test->db(), m_clock, m_messages, m_urls, QStringLiteral("S"));
+    m_test = std::make_unique<TestContext>(QDateTime(QDate(2026, 4, 15), QTime(9, 0)));
+    m_customers = std::make_unique<Customers>(m_test->db(), m_test->clock(), m_test->messages(),
+                                              m_test->urls(), QStringLiteral("S"));
 }
 
 void TestCustomerReports::cleanup() {
-    QVERIFY2(m_messages.done(), qPrintable(m_messages.pending()));
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     m_customers.reset();
-    m_builders.reset();
     m_test.reset();
 }
 
 void TestCustomerReports::cardShowsTheCurrentCustomer() {
-    m_builders->customer({{QStringLiteral("Nome"), QStringLiteral("OUTRO CLIENTE")}});
-    m_builders->customer({{QStringLiteral("Nome"), QStringLiteral("ANA LUZ")},
-                          {QStringLiteral("CIC"), QStringLiteral("123.456.789-09")},
-                          {QStringLiteral("RG"), QStringLiteral("12.345.678-9")},
-                          {QStringLiteral("Celular"), QStringLiteral("(19)99999-0000")},
-                          {QStringLiteral("CEP"), QStringLiteral("13010-000")},
-                          {QStringLiteral("Endereco"), QStringLiteral("Rua das Flores, 10")},
-                          {QStringLiteral("CARRO"), QStringLiteral("Centro")},
-                          {QStringLiteral("Cidade"), QStringLiteral("Campinas")},
-                          {QStringLiteral("UF"), QStringLiteral("SP")},
-                          {QStringLiteral("Apelido"), QStringLiteral("JOSÉ")},
-                          {QStringLiteral("Email"), QStringLiteral("ana@exemplo.com.br")},
-                          {QStringLiteral("Obs"), QStringLiteral("Cliente desde 2019.")}});
+    m_test->build().customer({{QStringLiteral("Nome"), QStringLiteral("OUTRO CLIENTE")}});
+    m_test->build().customer({{QStringLiteral("Nome"), QStringLiteral("ANA LUZ")},
+                              {QStringLiteral("CIC"), QStringLiteral("123.456.789-09")},
+                              {QStringLiteral("RG"), QStringLiteral("12.345.678-9")},
+                              {QStringLiteral("Celular"), QStringLiteral("(19)99999-0000")},
+                              {QStringLiteral("CEP"), QStringLiteral("13010-000")},
+                              {QStringLiteral("Endereco"), QStringLiteral("Rua das Flores, 10")},
+                              {QStringLiteral("CARRO"), QStringLiteral("Centro")},
+                              {QStringLiteral("Cidade"), QStringLiteral("Campinas")},
+                              {QStringLiteral("UF"), QStringLiteral("SP")},
+                              {QStringLiteral("Apelido"), QStringLiteral("JOSÉ")},
+                              {QStringLiteral("Email"), QStringLiteral("ana@exemplo.com.br")},
+                              {QStringLiteral("Obs"), QStringLiteral("Cliente desde 2019.")}});
     m_customers->open();
     const RenderedReport report = render(*CustomerReport::card(m_customers->cursor()));
     QCOMPARE(report.title, QStringLiteral("Cadastro Cliente"));
@@ -137,10 +122,10 @@ void TestCustomerReports::cardOfAnEmptyTablePrintsItsCaptions() {
 }
 
 void TestCustomerReports::listHasALinePerCustomerAndItsCaptions() {
-    m_builders->customer({{QStringLiteral("Nome"), QStringLiteral("BRUNO")},
-                          {QStringLiteral("CIC"), QStringLiteral("11.222.333/0001-81")},
-                          {QStringLiteral("CARRO"), QStringLiteral("Cambuí")}});
-    m_builders->customer({{QStringLiteral("Nome"), QStringLiteral("ANA")}});
+    m_test->build().customer({{QStringLiteral("Nome"), QStringLiteral("BRUNO")},
+                              {QStringLiteral("CIC"), QStringLiteral("11.222.333/0001-81")},
+                              {QStringLiteral("CARRO"), QStringLiteral("Cambuí")}});
+    m_test->build().customer({{QStringLiteral("Nome"), QStringLiteral("ANA")}});
     m_customers->open();
     const auto list = CustomerReport::list(m_customers->cursor());
     const RenderedReport report = render(*list);
@@ -172,7 +157,7 @@ void TestCustomerReports::listHasALinePerCustomerAndItsCaptions() {
 
 void TestCustomerReports::listRepeatsItsCaptionsOnEveryPage() {
     for (int i = 0; i < 80; ++i)
-        m_builders->customer();
+        m_test->build().customer();
     m_customers->open();
     const RenderedReport report = render(*CustomerReport::list(m_customers->cursor()));
     QVERIFY(report.pageCount() >= 2);
@@ -214,7 +199,7 @@ void TestCustomerReports::periodNarrowsTheGridAndTheList() {
     QFETCH(QString, error);
     QFETCH(QStringList, listed);
     const auto customer = [this](const char16_t* name, QDate date) {
-        m_builders->customer(
+        m_test->build().customer(
             {{QStringLiteral("Nome"), QString::fromUtf16(name)}, {QStringLiteral("Data"), date}});
     };
     customer(u"MARÇO", QDate(2026, 3, 1));

@@ -3,25 +3,12 @@
 #include "data/cursor.h"
 #include "data/databaseerror.h"
 #include "data/query.h"
-#include "platform/urlopener.h"
 #include "registries/core/customers.h"
-#include "support/builders.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
+#include "support/testcontext.h"
 
 #include <memory>
 
 namespace {
-
-class RecordingUrls final : public UrlOpener {
-public:
-    bool open(const QUrl& url) override {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 // The enabled buttons, in the bar's order, as one text that a failure prints readably.
 QString enabled(const Customers::Buttons& b) {
@@ -74,7 +61,7 @@ private:
     qint64 add(const QString& name, const QVariantMap& fields = {}) {
         QVariantMap all = fields;
         all.insert(QStringLiteral("Nome"), name);
-        return m_builders->customer(all);
+        return m_test->build().customer(all);
     }
     int storedCount() {
         return Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"tbCliente\""))
@@ -87,28 +74,21 @@ private:
             {{QStringLiteral("c"), code}});
     }
 
-    std::unique_ptr<TestDatabase> m_test;
-    std::unique_ptr<Builders> m_builders;
-    FixedClock m_clock{QDateTime(QDate(2026, 4, 15), QTime(9, 0))};
-    RecordingMessages m_messages;
-    RecordingUrls m_urls;
+    std::unique_ptr<TestContext> m_test;
 };
 
 void TestCustomers::init() {
-    m_test = std::make_unique<TestDatabase>();
-    m_builders = std::make_unique<Builders>(m_test->db());
-    m_messages = RecordingMessages();
-    m_urls.opened.clear();
+    m_test = std::make_unique<TestContext>(QDateTime(QDate(2026, 4, 15), QTime(9, 0)));
 }
 
 void TestCustomers::cleanup() {
-    QVERIFY2(m_messages.done(), qPrintable(m_messages.pending()));
-    m_builders.reset();
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     m_test.reset();
 }
 
 std::unique_ptr<Customers> TestCustomers::open(const QString& level) {
-    auto customers = std::make_unique<Customers>(m_test->db(), m_clock, m_messages, m_urls, level);
+    auto customers = std::make_unique<Customers>(m_test->db(), m_test->clock(), m_test->messages(),
+                                                 m_test->urls(), level);
     customers->open();
     return customers;
 }
@@ -132,8 +112,8 @@ void TestCustomers::newCustomerTakesTheNextCode() {
     auto customers = open();
     if (deleted) {
         QVERIFY(customers->cursor().locate(QStringLiteral("Codigo"), deleted));
-        m_messages.expect(Customers::DeleteQuestion, Customers::DeleteTitle,
-                          Messages::Icon::Question, Messages::Button::Yes);
+        m_test->messages().expect(Customers::DeleteQuestion, Customers::DeleteTitle,
+                                  Messages::Icon::Question, Messages::Button::Yes);
         QVERIFY(customers->remove());
     }
     // Numbering does not depend on where the record stands or on the order in use.
@@ -221,7 +201,7 @@ void TestCustomers::buttonsFollowTheState() {
         } else if (step == QLatin1String("delete")) {
             // Deleting BRUNO leaves ANA and CARLA, and the record on CARLA.
             customers->prior();
-            m_messages.expect(Customers::DeleteQuestion, Messages::Button::Yes);
+            m_test->messages().expect(Customers::DeleteQuestion, Messages::Button::Yes);
             QVERIFY(customers->remove());
             QCOMPARE(customers->cursor().value(QStringLiteral("Nome")).toString(),
                      QStringLiteral("CARLA"));
@@ -322,11 +302,11 @@ void TestCustomers::findByCode() {
     add(QStringLiteral("BRUNO"));
     add(QStringLiteral("CARLA"));
     auto customers = open();
-    m_messages.expectInput(Customers::FindPrompt, typed);
+    m_test->messages().expectInput(Customers::FindPrompt, typed);
     if (notFound)
-        m_messages.expect(Customers::CodeNotFound);
+        m_test->messages().expect(Customers::CodeNotFound);
     QCOMPARE(customers->findByCode(), !notFound && typed.has_value());
-    QCOMPARE(m_messages.shown().first().prompt.title, Customers::FindTitle);
+    QCOMPARE(m_test->messages().shown().first().prompt.title, Customers::FindTitle);
     QCOMPARE(customers->cursor().value(QStringLiteral("Codigo")).toInt(), expected);
     QCOMPARE(customers->cursor().indexName(), QStringLiteral("byCodigo"));
     // The name list stands on the customer found, so browsing goes on from there.
@@ -355,9 +335,9 @@ void TestCustomers::deleteNeedsAdministratorAndYes() {
     // Deleted elsewhere meanwhile: the list is read again whatever the answer.
     Query::run(m_test->db(), QStringLiteral("DELETE FROM \"tbCliente\" WHERE \"Codigo\" = 1"));
     if (asked)
-        m_messages.expect(Customers::DeleteQuestion, Customers::DeleteTitle,
-                          Messages::Icon::Question,
-                          yes ? Messages::Button::Yes : Messages::Button::No);
+        m_test->messages().expect(Customers::DeleteQuestion, Customers::DeleteTitle,
+                                  Messages::Icon::Question,
+                                  yes ? Messages::Button::Yes : Messages::Button::No);
     QCOMPARE(customers->remove(), yes);
     QCOMPARE(stored(QStringLiteral("Nome"), 2).isNull(), yes);
     QCOMPARE(customers->names().count(), asked && !yes ? 1 : (yes ? 0 : 2));
@@ -479,8 +459,8 @@ void TestCustomers::mailLinkCarriesNameAndSubject() {
     QCOMPARE(customers->mailLink(), QStringLiteral("mailto:ana@exemplo.com.br?subject=Ordem de "
                                                    "Serviço&Body=Olâ Sr.(a) ANA LUZ"));
     QVERIFY(customers->sendMail());
-    QCOMPARE(m_urls.opened.size(), 1);
-    const QUrl url = m_urls.opened.first();
+    QCOMPARE(m_test->urls().opened().size(), 1);
+    const QUrl url = m_test->urls().opened().first();
     QCOMPARE(url.scheme(), QStringLiteral("mailto"));
     QCOMPARE(url.path(), QStringLiteral("ana@exemplo.com.br"));
     QCOMPARE(url.query(QUrl::FullyDecoded),

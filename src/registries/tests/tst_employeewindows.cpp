@@ -13,6 +13,7 @@
 #include "registries/ui/tformfuncao.h"
 #include "registries/ui/tformfuncionario.h"
 #include "support/builders.h"
+#include "support/childwidget.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
 #include "support/typing.h"
@@ -33,12 +34,6 @@ private Q_SLOTS:
     void editingARoleShowsItsFieldUntilPosted();
 
 private:
-    template <typename T> static T* child(QWidget* window, const QString& name) {
-        T* widget = window->findChild<T*>(name);
-        if (!widget)
-            qFatal("missing control %s", qPrintable(name));
-        return widget;
-    }
     static QStringList labels(QWidget* window) {
         QStringList texts;
         for (const QLabel* label : window->findChildren<QLabel*>())
@@ -78,7 +73,7 @@ void TestEmployeeWindows::employeeWindowCaptionsAndMasks() {
                                 "CPF:", "RG:", "Endereço", "Bairro", "Cidade", "CEP", "UF", "Email",
                                 "Telefone", "Celular", "Porcetagem Comissão %", "Localizar:"})
         QVERIFY2(texts.contains(QString::fromUtf8(caption)), caption);
-    QCOMPARE(child<QGroupBox>(&window, QStringLiteral("GrupoComissionado"))->title(),
+    QCOMPARE(childWidget<QGroupBox>(window, "GrupoComissionado")->title(),
              QStringLiteral("Comissionado"));
     const QList<std::pair<QString, QString>> buttons{
         {QStringLiteral("BtIncluirNovo"), QStringLiteral("Incluir Novo")},
@@ -89,19 +84,19 @@ void TestEmployeeWindows::employeeWindowCaptionsAndMasks() {
         {QStringLiteral("BtSair"), QStringLiteral("&Sair")},
     };
     for (const auto& [name, caption] : buttons)
-        QCOMPARE(child<QPushButton>(&window, name)->text(), caption);
-    QVERIFY(!child<QPushButton>(&window, QStringLiteral("BtSalvar"))->isEnabled());
-    QVERIFY(!child<QPushButton>(&window, QStringLiteral("BtCancelar"))->isEnabled());
-    QVERIFY(child<QPushButton>(&window, QStringLiteral("BtIncluirNovo"))->isEnabled());
-    QVERIFY(child<QToolButton>(&window, QStringLiteral("NavProximo"))->isEnabled());
-    QCOMPARE(child<QLineEdit>(&window, QStringLiteral("EdCPF"))->inputMask(),
+        QCOMPARE(childWidget<QPushButton>(window, qPrintable(name))->text(), caption);
+    QVERIFY(!childWidget<QPushButton>(window, "BtSalvar")->isEnabled());
+    QVERIFY(!childWidget<QPushButton>(window, "BtCancelar")->isEnabled());
+    QVERIFY(childWidget<QPushButton>(window, "BtIncluirNovo")->isEnabled());
+    QVERIFY(childWidget<QToolButton>(window, "NavProximo")->isEnabled());
+    QCOMPARE(childWidget<QLineEdit>(window, "EdCPF")->inputMask(),
              EditMask(QStringLiteral("000.000.000\\-99;1;_")).inputMask());
-    QCOMPARE(child<QLineEdit>(&window, QStringLiteral("EdCEP"))->inputMask(),
+    QCOMPARE(childWidget<QLineEdit>(window, "EdCEP")->inputMask(),
              EditMask(QStringLiteral("00000\\-999;1;_")).inputMask());
-    QCOMPARE(child<QLineEdit>(&window, QStringLiteral("EdTelefone"))->inputMask(),
+    QCOMPARE(childWidget<QLineEdit>(window, "EdTelefone")->inputMask(),
              EditMask(QStringLiteral("!\\(99\\)0000-0000;1;_")).inputMask());
-    QCOMPARE(child<QComboBox>(&window, QStringLiteral("CbUF"))->count(), 28); // blank + 27
-    auto* grid = child<QTableView>(&window, QStringLiteral("GridFuncionarios"));
+    QCOMPARE(childWidget<QComboBox>(window, "CbUF")->count(), 28); // blank + 27
+    auto* grid = childWidget<QTableView>(window, "GridFuncionarios");
     QCOMPARE(grid->model()->columnCount(), 4);
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Funcao"));
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -111,21 +106,21 @@ void TestEmployeeWindows::incluirNovoNumbersFocusesTheNameAndSalvarSaves() {
     Builders(m_test->db()).employee({{QStringLiteral("Nome"), QStringLiteral("ANA")}});
     TFormFuncionario window(m_test->db(), m_messages);
     showActive(&window);
-    auto* addNew = child<QPushButton>(&window, QStringLiteral("BtIncluirNovo"));
-    auto* save = child<QPushButton>(&window, QStringLiteral("BtSalvar"));
-    auto* name = child<QLineEdit>(&window, QStringLiteral("EdNome"));
+    auto* addNew = childWidget<QPushButton>(window, "BtIncluirNovo");
+    auto* save = childWidget<QPushButton>(window, "BtSalvar");
+    auto* name = childWidget<QLineEdit>(window, "EdNome");
 
     QTest::mouseClick(addNew, Qt::LeftButton);
-    QCOMPARE(child<QLineEdit>(&window, QStringLiteral("EdCodigo"))->text(), QStringLiteral("0002"));
-    QVERIFY(!child<QCheckBox>(&window, QStringLiteral("CkComissionario"))->isChecked());
+    QCOMPARE(childWidget<QLineEdit>(window, "EdCodigo")->text(), QStringLiteral("0002"));
+    QVERIFY(!childWidget<QCheckBox>(window, "CkComissionario")->isChecked());
     QCOMPARE(window.focusWidget(), name);
     QVERIFY(save->isEnabled());
     QVERIFY(!addNew->isEnabled());
-    QVERIFY(!child<QToolButton>(&window, QStringLiteral("NavProximo"))->isEnabled());
+    QVERIFY(!childWidget<QToolButton>(window, "NavProximo")->isEnabled());
 
     typeText(name, QStringLiteral("JOÃO"));
     QTest::keyClick(name, Qt::Key_Return);
-    QCOMPARE(window.focusWidget(), child<QComboBox>(&window, QStringLiteral("CbFuncao")));
+    QCOMPARE(window.focusWidget(), childWidget<QComboBox>(window, "CbFuncao"));
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(!save->isEnabled());
     QVERIFY(addNew->isEnabled());
@@ -139,8 +134,8 @@ void TestEmployeeWindows::incluirNovoNumbersFocusesTheNameAndSalvarSaves() {
 void TestEmployeeWindows::enterRefusesATypedCodeThatIsNoNumber() {
     TFormFuncionario window(m_test->db(), m_messages);
     showActive(&window);
-    QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("BtIncluirNovo")), Qt::LeftButton);
-    auto* code = child<QLineEdit>(&window, QStringLiteral("EdCodigo"));
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtIncluirNovo"), Qt::LeftButton);
+    auto* code = childWidget<QLineEdit>(window, "EdCodigo");
     code->setFocus();
     code->selectAll();
     QTest::keyClicks(code, QStringLiteral("7a"));
@@ -150,15 +145,15 @@ void TestEmployeeWindows::enterRefusesATypedCodeThatIsNoNumber() {
 
     // "Salvar" refuses it too, and writes nothing.
     m_messages.expect(QStringLiteral("Valor inválido para o campo Codigo: 7a"));
-    QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("BtSalvar")), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtSalvar"), Qt::LeftButton);
     QCOMPARE(employeeCount(), 0);
 
     code->setFocus();
     code->selectAll();
     QTest::keyClicks(code, QStringLiteral("7"));
     QTest::keyClick(code, Qt::Key_Return);
-    QCOMPARE(window.focusWidget(), child<QLineEdit>(&window, QStringLiteral("EdNome")));
-    QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("BtSalvar")), Qt::LeftButton);
+    QCOMPARE(window.focusWidget(), childWidget<QLineEdit>(window, "EdNome"));
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtSalvar"), Qt::LeftButton);
     QCOMPARE(Query::scalar(m_test->db(), QStringLiteral("SELECT \"Codigo\" FROM \"tbFunciocario\""))
                  .toDouble(),
              7.0);
@@ -170,19 +165,18 @@ void TestEmployeeWindows::roleWindowCaptionsAndRefusals() {
     TFormFuncao window(m_test->db(), m_messages);
     showActive(&window);
     QCOMPARE(window.windowTitle(), QStringLiteral("Cadastro Função"));
-    QCOMPARE(child<QGroupBox>(&window, QStringLiteral("GrupoFuncao"))->title(),
-             QStringLiteral("Função : "));
-    QCOMPARE(child<QGroupBox>(&window, QStringLiteral("GrupoCadastradas"))->title(),
+    QCOMPARE(childWidget<QGroupBox>(window, "GrupoFuncao")->title(), QStringLiteral("Função : "));
+    QCOMPARE(childWidget<QGroupBox>(window, "GrupoCadastradas")->title(),
              QStringLiteral("Cadastradas"));
     QVERIFY(labels(&window).contains(QStringLiteral("Nome:")));
-    auto* name = child<QLineEdit>(&window, QStringLiteral("EdNome"));
-    auto* grid = child<QTableView>(&window, QStringLiteral("GridCadastradas"));
+    auto* name = childWidget<QLineEdit>(window, "EdNome");
+    auto* grid = childWidget<QTableView>(window, "GridCadastradas");
     QCOMPARE(grid->model()->rowCount(), 3);
 
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("VENDEDOR"));
     m_messages.expect(QStringLiteral("Função Já Cadastrada"));
-    QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("BtAdicionar")), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtAdicionar"), Qt::LeftButton);
     QVERIFY(name->text().isEmpty());
     QCOMPARE(grid->model()->rowCount(), 3);
 
@@ -192,11 +186,11 @@ void TestEmployeeWindows::roleWindowCaptionsAndRefusals() {
 
     QVERIFY(window.roles().cursor().locate(QStringLiteral("Funcao"), QStringLiteral("ATENDENTE")));
     m_messages.expect(QStringLiteral("Não pode ser Editado função ligada a Ordem de Serviço"));
-    QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("BtEditar")), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtEditar"), Qt::LeftButton);
     m_messages.expect(QStringLiteral("Não pode ser excluído Função Ligada a Ordem de Serviço"));
-    QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("BtRemover")), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtRemover"), Qt::LeftButton);
     QCOMPARE(grid->model()->rowCount(), 3);
-    QVERIFY(!child<QLineEdit>(&window, QStringLiteral("EdFuncao"))->isVisible());
+    QVERIFY(!childWidget<QLineEdit>(window, "EdFuncao")->isVisible());
 }
 
 void TestEmployeeWindows::editingARoleShowsItsFieldUntilPosted() {
@@ -204,10 +198,10 @@ void TestEmployeeWindows::editingARoleShowsItsFieldUntilPosted() {
                            {{QStringLiteral("Funcao"), QStringLiteral("CAIXA")}});
     TFormFuncao window(m_test->db(), m_messages);
     showActive(&window);
-    auto* grid = child<QTableView>(&window, QStringLiteral("GridCadastradas"));
-    auto* add = child<QPushButton>(&window, QStringLiteral("BtAdicionar"));
-    auto* edit = child<QPushButton>(&window, QStringLiteral("BtEditar"));
-    auto* field = child<QLineEdit>(&window, QStringLiteral("EdFuncao"));
+    auto* grid = childWidget<QTableView>(window, "GridCadastradas");
+    auto* add = childWidget<QPushButton>(window, "BtAdicionar");
+    auto* edit = childWidget<QPushButton>(window, "BtEditar");
+    auto* field = childWidget<QLineEdit>(window, "EdFuncao");
     grid->setCurrentIndex(grid->model()->index(1, 0)); // ATENDENTE, CAIXA, TÉCNICO
     QCOMPARE(window.roles().cursor().value(QStringLiteral("Funcao")).toString(),
              QStringLiteral("CAIXA"));
@@ -217,7 +211,7 @@ void TestEmployeeWindows::editingARoleShowsItsFieldUntilPosted() {
     QVERIFY(!add->isEnabled());
     QVERIFY(!edit->isEnabled());
     QTest::keyClicks(field, QStringLiteral("GERENTE"));
-    QTest::mouseClick(child<QToolButton>(&window, QStringLiteral("NavGravar")), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QToolButton>(window, "NavGravar"), Qt::LeftButton);
     QVERIFY(!field->isVisible());
     QVERIFY(add->isEnabled());
     QVERIFY(edit->isEnabled());

@@ -8,30 +8,19 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "common/settings.h"
 #include "data/query.h"
-#include "platform/programlauncher.h"
-#include "platform/urlopener.h"
 #include "registries/core/suppliers.h"
 #include "registries/ui/supplierwindows.h"
 #include "registries/ui/tf_empresa.h"
 #include "registries/ui/tf_fornecedor.h"
-#include "shell/core/appcontext.h"
 #include "shell/ui/commandwindows.h"
-#include "support/captureprinter.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
+#include "support/childwidget.h"
+#include "support/testcontext.h"
 #include "support/typing.h"
 
 #include <memory>
 
 namespace {
-
-class NoUrls final : public UrlOpener {
-public:
-    bool open(const QUrl&) override { return false; }
-};
 
 // The labels of a window's form rows, in order.
 QStringList formLabels(const QWidget& window) {
@@ -75,54 +64,26 @@ private Q_SLOTS:
     void bothWindowsAreRegistered();
 
 private:
-    template <typename T> T* child(const QWidget& window, const char* name) {
-        T* found = window.findChild<T*>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
-
-    std::unique_ptr<TestDatabase> m_test;
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<RecordingMessages> m_messages;
-    std::unique_ptr<NoUrls> m_urls;
-    std::unique_ptr<ProgramLauncher> m_launcher;
-    CapturePrinter m_printer;
-    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<TestContext> m_test;
 };
 
 void TestSupplierWindows::init() {
-    m_test = std::make_unique<TestDatabase>();
-    m_settings = std::make_unique<Settings>();
-    m_clock = std::make_unique<FixedClock>();
-    m_messages = std::make_unique<RecordingMessages>();
-    m_urls = std::make_unique<NoUrls>();
-    m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
-    m_context = std::make_unique<AppContext>(
-        AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, m_printer});
+    m_test = std::make_unique<TestContext>();
 }
 
 void TestSupplierWindows::cleanup() {
-    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
-    m_context.reset();
-    m_launcher.reset();
-    m_urls.reset();
-    m_messages.reset();
-    m_clock.reset();
-    m_settings.reset();
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     m_test.reset();
 }
 
 void TestSupplierWindows::supplierWindowCaptions() {
-    TF_Fornecedor window(*m_context);
+    TF_Fornecedor window(m_test->context());
     QCOMPARE(window.windowTitle(), QStringLiteral("Fornecedores"));
-    QCOMPARE(child<QTabWidget>(window, "PageControl1")->tabText(0),
+    QCOMPARE(childWidget<QTabWidget>(window, "PageControl1")->tabText(0),
              QStringLiteral("Cadastro de Fornecedores"));
     QStringList buttons;
     for (const char* name : {"BtIncluir", "BtSalvar", "BtDeletar", "BtCancelar", "BtImprimir"})
-        buttons << child<QPushButton>(window, name)->text();
+        buttons << childWidget<QPushButton>(window, name)->text();
     QCOMPARE(buttons, (words({"Incluir Novo", "Salvar", "Deletar", "Cancelar", "&Imprimir"})));
     QCOMPARE(formLabels(window), (words({"Codigo", "Nome", "CNPJ / CPF", "Tipo de Serviço",
                                          "Condição de Pagamento", "Desconto %", "Entrega (Dias)",
@@ -132,11 +93,12 @@ void TestSupplierWindows::supplierWindowCaptions() {
     for (const QLabel* label : window.findChildren<QLabel*>())
         labels << label->text();
     QVERIFY(labels.contains(QStringLiteral("Localizar:")));
-    QCOMPARE(comboItems(child<QComboBox>(window, "CbCndPagamento")),
+    QCOMPARE(comboItems(childWidget<QComboBox>(window, "CbCndPagamento")),
              (words({"Boleto", "Dinheiro", "Cartão", "Parcelado", "Cheque", "Avista", "Todas"})));
-    QVERIFY(child<QComboBox>(window, "CbCndPagamento")->isEditable());
-    QCOMPARE(comboItems(child<QComboBox>(window, "CbSituacao")), (words({"Ativo", "Inativo"})));
-    const QAbstractItemModel* grid = child<QTableView>(window, "GridFornecedores")->model();
+    QVERIFY(childWidget<QComboBox>(window, "CbCndPagamento")->isEditable());
+    QCOMPARE(comboItems(childWidget<QComboBox>(window, "CbSituacao")),
+             (words({"Ativo", "Inativo"})));
+    const QAbstractItemModel* grid = childWidget<QTableView>(window, "GridFornecedores")->model();
     QStringList headers;
     for (int column = 0; column < grid->columnCount(); ++column)
         headers << grid->headerData(column, Qt::Horizontal).toString();
@@ -147,36 +109,36 @@ void TestSupplierWindows::newSupplierIsTypedAndSaved() {
     Query::run(
         m_test->db(),
         QStringLiteral("INSERT INTO \"tbfornecedor\" (\"Codigo\", \"Nome\") VALUES (4, 'A')"));
-    TF_Fornecedor window(*m_context);
+    TF_Fornecedor window(m_test->context());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* save = child<QPushButton>(window, "BtSalvar");
-    auto* addNew = child<QPushButton>(window, "BtIncluir");
-    auto* name = child<QLineEdit>(window, "EdNome");
-    auto* taxNumber = child<QLineEdit>(window, "EdCNPJ_CPF");
+    auto* save = childWidget<QPushButton>(window, "BtSalvar");
+    auto* addNew = childWidget<QPushButton>(window, "BtIncluir");
+    auto* name = childWidget<QLineEdit>(window, "EdNome");
+    auto* taxNumber = childWidget<QLineEdit>(window, "EdCNPJ_CPF");
 
-    m_messages->expect(Suppliers::NoChangeMessage);
+    m_test->messages().expect(Suppliers::NoChangeMessage);
     QTest::mouseClick(save, Qt::LeftButton);
 
     QTest::mouseClick(addNew, Qt::LeftButton);
-    QCOMPARE(child<QLineEdit>(window, "EdCodigo")->text(), QStringLiteral("0005"));
+    QCOMPARE(childWidget<QLineEdit>(window, "EdCodigo")->text(), QStringLiteral("0005"));
     QCOMPARE(QApplication::focusWidget(), name);
     QVERIFY(save->isEnabled());
     QVERIFY(!addNew->isEnabled());
-    QVERIFY(child<QPushButton>(window, "BtCancelar")->isEnabled());
-    QVERIFY(!child<QToolButton>(window, "NavPrimeiro")->isEnabled());
+    QVERIFY(childWidget<QPushButton>(window, "BtCancelar")->isEnabled());
+    QVERIFY(!childWidget<QToolButton>(window, "NavPrimeiro")->isEnabled());
 
     typeText(name, QStringLiteral("PEÇAS & CIA"));
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), taxNumber);
     QTest::keyClicks(taxNumber, QStringLiteral("12345678000195"));
-    m_messages->expect(Suppliers::SavedMessage);
+    m_test->messages().expect(Suppliers::SavedMessage);
     QTest::mouseClick(save, Qt::LeftButton);
 
     QCOMPARE(taxNumber->text(), QStringLiteral("12.345.678/0001-95"));
     QVERIFY(!save->isEnabled());
     QVERIFY(addNew->isEnabled());
-    QCOMPARE(child<QTableView>(window, "GridFornecedores")->model()->rowCount(), 2);
+    QCOMPARE(childWidget<QTableView>(window, "GridFornecedores")->model()->rowCount(), 2);
     QCOMPARE(
         Query::scalar(m_test->db(),
                       QStringLiteral("SELECT \"Nome\" FROM \"tbfornecedor\" WHERE \"Codigo\" = 5"))
@@ -185,15 +147,15 @@ void TestSupplierWindows::newSupplierIsTypedAndSaved() {
 }
 
 void TestSupplierWindows::codeBoxTakesOnlyNumbers() {
-    TF_Fornecedor window(*m_context);
+    TF_Fornecedor window(m_test->context());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* code = child<QLineEdit>(window, "EdCodigo");
+    auto* code = childWidget<QLineEdit>(window, "EdCodigo");
     code->setFocus();
     QTest::keyClicks(code, QStringLiteral("1x2"));
     QCOMPARE(code->text(), QStringLiteral("12"));
-    m_messages->expect(Suppliers::SavedMessage);
-    QTest::mouseClick(child<QPushButton>(window, "BtSalvar"), Qt::LeftButton);
+    m_test->messages().expect(Suppliers::SavedMessage);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtSalvar"), Qt::LeftButton);
     QCOMPARE(Query::scalar(m_test->db(), QStringLiteral("SELECT \"Codigo\" FROM \"tbfornecedor\""))
                  .toDouble(),
              12.0);
@@ -201,39 +163,39 @@ void TestSupplierWindows::codeBoxTakesOnlyNumbers() {
 }
 
 void TestSupplierWindows::companyWindowCaptions() {
-    TF_Empresa window(*m_context);
+    TF_Empresa window(m_test->context());
     QCOMPARE(window.windowTitle(), QStringLiteral("Empresa"));
-    QCOMPARE(child<QLabel>(window, "LbTitulo")->text(), QStringLiteral("Dados da Empresa"));
+    QCOMPARE(childWidget<QLabel>(window, "LbTitulo")->text(), QStringLiteral("Dados da Empresa"));
     QCOMPARE(formLabels(window),
              (words({"Nome ", "Endereço", "Bairro", "Ciadade", "Cep", "Cnpj / CPF", "IE / RG",
                      "Telefone", "Telefone2", "Telofone3", "Site", "Email"})));
     QStringList buttons;
     for (const char* name : {"BtSalvar", "BtDeletar", "BtSair"})
-        buttons << child<QPushButton>(window, name)->text();
+        buttons << childWidget<QPushButton>(window, name)->text();
     QCOMPARE(buttons, (words({"Salvar", "Deletar", "Sair"})));
-    QCOMPARE(child<QComboBox>(window, "CbUf")->count(), 27);
+    QCOMPARE(childWidget<QComboBox>(window, "CbUf")->count(), 27);
 }
 
 void TestSupplierWindows::companyEditEnablesSalvar() {
-    TF_Empresa window(*m_context);
+    TF_Empresa window(m_test->context());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* save = child<QPushButton>(window, "BtSalvar");
-    auto* name = child<QLineEdit>(window, "EdEmpresa");
+    auto* save = childWidget<QPushButton>(window, "BtSalvar");
+    auto* name = childWidget<QLineEdit>(window, "EdEmpresa");
     QVERIFY(!save->isEnabled());
-    QVERIFY(!child<QPushButton>(window, "BtDeletar")->isEnabled());
+    QVERIFY(!childWidget<QPushButton>(window, "BtDeletar")->isEnabled());
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("LOJA"));
     QVERIFY(save->isEnabled());
     QTest::keyClick(name, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(window, "EdEnd"));
+    QCOMPARE(QApplication::focusWidget(), childWidget<QLineEdit>(window, "EdEnd"));
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(!save->isEnabled());
-    QVERIFY(child<QPushButton>(window, "BtDeletar")->isEnabled());
+    QVERIFY(childWidget<QPushButton>(window, "BtDeletar")->isEnabled());
     QCOMPARE(Query::scalar(m_test->db(), QStringLiteral("SELECT \"Empresa\" FROM \"empresa\""))
                  .toString(),
              QStringLiteral("LOJA"));
-    QTest::mouseClick(child<QPushButton>(window, "BtSair"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtSair"), Qt::LeftButton);
     QVERIFY(!window.isVisible());
 }
 
@@ -243,9 +205,9 @@ void TestSupplierWindows::bothWindowsAreRegistered() {
     const LoggedUser user{1, QStringLiteral("SUP"), QStringLiteral("SUPERVISOR"),
                           QStringLiteral("S")};
     const std::unique_ptr<QDialog> suppliers =
-        windows.create(MainCommand::Fornecedores, *m_context, user);
+        windows.create(MainCommand::Fornecedores, m_test->context(), user);
     const std::unique_ptr<QDialog> company =
-        windows.create(MainCommand::CadastroEmpresa, *m_context, user);
+        windows.create(MainCommand::CadastroEmpresa, m_test->context(), user);
     QVERIFY(suppliers && company);
     QCOMPARE(suppliers->objectName(), QStringLiteral("TF_Fornecedor"));
     QCOMPARE(company->objectName(), QStringLiteral("TF_Empresa"));

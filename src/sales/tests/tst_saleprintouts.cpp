@@ -5,7 +5,6 @@
 
 #include "common/settings.h"
 #include "data/query.h"
-#include "platform/programlauncher.h"
 #include "reporting/renderedreport.h"
 #include "reporting/reportrenderer.h"
 #include "reporting/ui/reportpreview.h"
@@ -13,14 +12,8 @@
 #include "sales/core/salecoupon.h"
 #include "sales/core/saleorderreport.h"
 #include "sales/ui/saleprintouts.h"
-#include "shell/core/appcontext.h"
 #include "shell/core/receiptprintersettings.h"
-#include "shell/tests/recordingurlopener.h"
-#include "support/builders.h"
-#include "support/captureprinter.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
+#include "support/testcontext.h"
 
 #include <functional>
 #include <memory>
@@ -101,41 +94,19 @@ private:
     // Runs the command and names the modal window it opened (closing it), if any.
     QString modalOpenedBy(const std::function<void()>& command);
 
-    std::unique_ptr<TestDatabase> m_test;
-    std::unique_ptr<Builders> m_builders;
-    std::unique_ptr<Settings> m_settings;
-    FixedClock m_clock;
-    std::unique_ptr<RecordingMessages> m_messages;
-    RecordingUrlOpener m_urls;
-    std::unique_ptr<ProgramLauncher> m_launcher;
-    std::unique_ptr<CapturePrinter> m_printer;
-    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<TestContext> m_test;
     std::unique_ptr<SalePrintouts> m_printouts;
 };
 
 void TestSalePrintouts::init() {
-    m_test = std::make_unique<TestDatabase>();
-    m_builders = std::make_unique<Builders>(m_test->db());
-    m_settings = std::make_unique<Settings>();
-    m_messages = std::make_unique<RecordingMessages>();
-    m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
-    m_printer = std::make_unique<CapturePrinter>();
-    m_context = std::make_unique<AppContext>(
-        AppContext{m_test->db(), *m_settings, m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), m_urls, *m_launcher, *m_printer});
-    m_printouts = std::make_unique<SalePrintouts>(*m_context, nullptr);
+    m_test = std::make_unique<TestContext>();
+    m_printouts = std::make_unique<SalePrintouts>(m_test->context(), nullptr);
     m_printouts->setOperatorName(QStringLiteral("ANA"));
 }
 
 void TestSalePrintouts::cleanup() {
-    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     m_printouts.reset();
-    m_context.reset();
-    m_printer.reset();
-    m_launcher.reset();
-    m_messages.reset();
-    m_settings.reset();
-    m_builders.reset();
     m_test.reset();
 }
 
@@ -173,7 +144,7 @@ qint64 TestSalePrintouts::saleOfJose(const QVariantMap& header) {
                        {QStringLiteral("Obs"), QStringLiteral("ENTREGAR NA PORTA")}};
     for (auto it = header.cbegin(); it != header.cend(); ++it)
         fields.insert(it.key(), it.value());
-    return m_builders->sale(fields, {{7891000100103, 2, 612.25}, {42, 0.5, 20.0}});
+    return m_test->build().sale(fields, {{7891000100103, 2, 612.25}, {42, 0.5, 20.0}});
 }
 
 QString TestSalePrintouts::modalOpenedBy(const std::function<void()>& command) {
@@ -218,16 +189,16 @@ void TestSalePrintouts::couponGoesOutAsOneJob() {
     QFETCH(QString, message);
     addCompany();
     setPrinter(porta, model);
-    m_settings->setValue(Settings::PrinterCodePage, codePage);
+    m_test->settings().setValue(Settings::PrinterCodePage, codePage);
     // The header's total was left behind by a later discount: the coupon adds the lines up
     // again for its subtotal and leaves the header as it is.
     const qint64 key = saleOfJose();
-    m_messages->expectPrinter(QStringLiteral("balcao")).expect(message);
+    m_test->messages().expectPrinter(QStringLiteral("balcao")).expect(message);
 
     m_printouts->coupon(key);
 
-    QCOMPARE(m_printer->jobs().size(), 1);
-    const CapturePrinter::Job& job = m_printer->jobs().constFirst();
+    QCOMPARE(m_test->printer().jobs().size(), 1);
+    const CapturePrinter::Job& job = m_test->printer().jobs().constFirst();
     QCOMPARE(job.title, QStringLiteral("CUPOM DE VENDA"));
     QCOMPARE(job.printer, QStringLiteral("balcao"));
     QCOMPARE(job.bytes(), lines({"========================================",
@@ -257,7 +228,7 @@ void TestSalePrintouts::couponGoesOutAsOneJob() {
                                  "----------------------------------------",
                                  "         AGRADECEMOS A PREFERENCIA !    "}) +
                               ending);
-    QCOMPARE(m_printer->selectedPrinter(), QStringLiteral("balcao"));
+    QCOMPARE(m_test->printer().selectedPrinter(), QStringLiteral("balcao"));
     QCOMPARE(Query::scalar(m_test->db(),
                            QStringLiteral("SELECT \"VrVenda\" FROM \"tbVendas\" WHERE "
                                           "\"Chave\" = :k"),
@@ -269,19 +240,19 @@ void TestSalePrintouts::couponGoesOutAsOneJob() {
 void TestSalePrintouts::couponWaitsForThePrinterSettings() {
     addCompany();
     const qint64 key = saleOfJose();
-    m_messages->expect(QString::fromUtf8(ReceiptPrinterSettings::NotConfiguredMessage));
+    m_test->messages().expect(QString::fromUtf8(ReceiptPrinterSettings::NotConfiguredMessage));
     const QString opened = modalOpenedBy([&] { m_printouts->coupon(key); });
     QCOMPARE(opened, QStringLiteral("TFPortaImpressora"));
-    QVERIFY(m_printer->jobs().isEmpty());
+    QVERIFY(m_test->printer().jobs().isEmpty());
 }
 
 void TestSalePrintouts::cancelledPrintDialogPrintsNothing() {
     setPrinter(QStringLiteral("S"), QStringLiteral("D"));
     const qint64 key = saleOfJose();
-    m_messages->expectPrinter(std::nullopt);
+    m_test->messages().expectPrinter(std::nullopt);
     m_printouts->coupon(key);
-    QVERIFY(m_printer->jobs().isEmpty());
-    QCOMPARE(m_messages->shown().size(), 1);
+    QVERIFY(m_test->printer().jobs().isEmpty());
+    QCOMPARE(m_test->messages().shown().size(), 1);
 }
 
 void TestSalePrintouts::previewsOpenOnTheirPaper_data() {
@@ -346,7 +317,7 @@ void TestSalePrintouts::orderNeedsACustomerCode_data() {
 void TestSalePrintouts::orderNeedsACustomerCode() {
     QFETCH(bool, existing);
     const qint64 key = saleOfJose({{QStringLiteral("CodCliente"), QVariant()}});
-    m_messages->expect(SaleOrderReport::NoCustomerMessage);
+    m_test->messages().expect(SaleOrderReport::NoCustomerMessage);
     const QString opened = modalOpenedBy([&] { m_printouts->orderA4(existing ? key : key + 1); });
     QCOMPARE(opened, QString());
 }
@@ -382,21 +353,21 @@ void TestSalePrintouts::orderShowsTheSaleAndTheCustomersRecord() {
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
     addCompany();
-    m_builders->customer({{QStringLiteral("Codigo"), 8},
-                          {QStringLiteral("CIC"), QStringLiteral("987.654.321-00")},
-                          {QStringLiteral("Endereco"), QStringLiteral("AV. BRASIL, 5")},
-                          {QStringLiteral("CARRO"), QStringLiteral("VILA NOVA")},
-                          {QStringLiteral("RG"), QStringLiteral("MG-4.444.444")}});
-    m_builders->customer({{QStringLiteral("Codigo"), 7},
-                          {QStringLiteral("Nome"), QStringLiteral("JOSÉ DA SILVA")},
-                          {QStringLiteral("CIC"), QStringLiteral("123.456.789-09")},
-                          {QStringLiteral("Endereco"), QStringLiteral("RUA A, 10")},
-                          {QStringLiteral("CARRO"), QStringLiteral("JARDIM")},
-                          {QStringLiteral("CEP"), QStringLiteral("13000-000")},
-                          {QStringLiteral("Cidade"), QStringLiteral("VALINHOS")},
-                          {QStringLiteral("UF"), QStringLiteral("RJ")},
-                          {QStringLiteral("Fone"), QStringLiteral("(19)3333-4444")},
-                          {QStringLiteral("RG"), QStringLiteral("12.345.678-9")}});
+    m_test->build().customer({{QStringLiteral("Codigo"), 8},
+                              {QStringLiteral("CIC"), QStringLiteral("987.654.321-00")},
+                              {QStringLiteral("Endereco"), QStringLiteral("AV. BRASIL, 5")},
+                              {QStringLiteral("CARRO"), QStringLiteral("VILA NOVA")},
+                              {QStringLiteral("RG"), QStringLiteral("MG-4.444.444")}});
+    m_test->build().customer({{QStringLiteral("Codigo"), 7},
+                              {QStringLiteral("Nome"), QStringLiteral("JOSÉ DA SILVA")},
+                              {QStringLiteral("CIC"), QStringLiteral("123.456.789-09")},
+                              {QStringLiteral("Endereco"), QStringLiteral("RUA A, 10")},
+                              {QStringLiteral("CARRO"), QStringLiteral("JARDIM")},
+                              {QStringLiteral("CEP"), QStringLiteral("13000-000")},
+                              {QStringLiteral("Cidade"), QStringLiteral("VALINHOS")},
+                              {QStringLiteral("UF"), QStringLiteral("RJ")},
+                              {QStringLiteral("Fone"), QStringLiteral("(19)3333-4444")},
+                              {QStringLiteral("RG"), QStringLiteral("12.345.678-9")}});
     const qint64 key = saleOfJose({{QStringLiteral("CodCliente"), customerCode},
                                    {QStringLiteral("NomeCliente"), customerName}});
     const std::optional<SaleCoupon::Sale> sale = SaleCoupon::readSale(m_test->db(), key);
@@ -404,7 +375,7 @@ void TestSalePrintouts::orderShowsTheSaleAndTheCustomersRecord() {
     QVERIFY(SaleOrderReport::printable(*sale));
     const auto report =
         SaleOrderReport::make(m_test->db(), *sale, QStringLiteral("ANA"), m_test->folder());
-    const RenderedReport rendered = ReportRenderer::render(report->definition(), m_clock);
+    const RenderedReport rendered = ReportRenderer::render(report->definition(), m_test->clock());
 
     QCOMPARE(rendered.pageCount(), 1);
     QCOMPARE(rendered.page.size(), QSizeF(210, 297));
@@ -477,7 +448,7 @@ void TestSalePrintouts::orderShowsTheLogo() {
     const qint64 key = saleOfJose();
     const auto report = SaleOrderReport::make(
         m_test->db(), *SaleCoupon::readSale(m_test->db(), key), QString(), m_test->folder());
-    const RenderedReport rendered = ReportRenderer::render(report->definition(), m_clock);
+    const RenderedReport rendered = ReportRenderer::render(report->definition(), m_test->clock());
     QCOMPARE(static_cast<int>(rendered.images.size()), pictures);
     if (pictures)
         QCOMPARE(rendered.images.front().size(), QSize(40, 20));
@@ -487,9 +458,9 @@ void TestSalePrintouts::missingLogoStopsTheOrderBeforeThePreview() {
     m_test->db().insertRow(QStringLiteral("logo"),
                            {{QStringLiteral("LogoCaminho"), QStringLiteral("sumiu.png")}});
     const qint64 key = saleOfJose();
-    m_messages->expect(QStringLiteral("Não foi possível carregar a imagem \"%1/sumiu.png\".")
-                           .arg(m_test->folder()),
-                       QStringLiteral("Erro"), Messages::Icon::Error);
+    m_test->messages().expect(QStringLiteral("Não foi possível carregar a imagem \"%1/sumiu.png\".")
+                                  .arg(m_test->folder()),
+                              QStringLiteral("Erro"), Messages::Icon::Error);
     QCOMPARE(modalOpenedBy([&] { m_printouts->orderA4(key); }), QString());
 }
 
@@ -498,7 +469,7 @@ void TestSalePrintouts::graphicCouponOnNarrowPaper() {
     const qint64 key = saleOfJose();
     const auto report =
         GraphicCouponReport::make(m_test->db(), *SaleCoupon::readSale(m_test->db(), key));
-    const RenderedReport rendered = ReportRenderer::render(report->definition(), m_clock);
+    const RenderedReport rendered = ReportRenderer::render(report->definition(), m_test->clock());
 
     QCOMPARE(rendered.page.size(), QSizeF(77.5, 118.8));
     QCOMPARE(rendered.page.printableRect(), QRectF(0, 0, 77.5, 118.8));

@@ -4,38 +4,19 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "common/settings.h"
 #include "data/query.h"
-#include "platform/programlauncher.h"
-#include "platform/urlopener.h"
 #include "sales/ui/saleswindows.h"
 #include "sales/ui/tformfrentecaixa.h"
-#include "shell/core/appcontext.h"
 #include "shell/ui/commandwindows.h"
-#include "support/builders.h"
-#include "support/captureprinter.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
+#include "support/childwidget.h"
+#include "support/testcontext.h"
 
 #include <memory>
 
 namespace {
 
-class NoUrls final : public UrlOpener {
-public:
-    bool open(const QUrl&) override { return false; }
-};
-
-template <typename T> T* child(const QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
 QString text(const QWidget& window, const char* label) {
-    return child<QLabel>(window, label)->text();
+    return childWidget<QLabel>(window, label)->text();
 }
 
 } // namespace
@@ -60,7 +41,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TFormFrenteCaixa> openWindow() {
-        return std::make_unique<TFormFrenteCaixa>(*m_context, m_user);
+        return std::make_unique<TFormFrenteCaixa>(m_test->context(), m_user);
     }
     QString saleStatus(qint64 key) {
         return Query::scalar(m_test->db(),
@@ -70,28 +51,13 @@ private:
             .toString();
     }
 
-    std::unique_ptr<TestDatabase> m_test;
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<RecordingMessages> m_messages;
-    std::unique_ptr<NoUrls> m_urls;
-    std::unique_ptr<ProgramLauncher> m_launcher;
-    CapturePrinter m_printer;
-    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<TestContext> m_test;
     LoggedUser m_user{1, QStringLiteral("SUP"), QStringLiteral("MARIA CAIXA"), QStringLiteral("A")};
 };
 
 void TestTFormFrenteCaixa::init() {
-    m_test = std::make_unique<TestDatabase>();
-    m_settings = std::make_unique<Settings>();
-    m_clock = std::make_unique<FixedClock>();
-    m_messages = std::make_unique<RecordingMessages>();
-    m_urls = std::make_unique<NoUrls>();
-    m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
-    m_context = std::make_unique<AppContext>(
-        AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, m_printer});
-    Builders build(m_test->db());
+    m_test = std::make_unique<TestContext>();
+    Builders& build = m_test->build();
     build.product(7891000100015, {{QStringLiteral("Descricao"), QStringLiteral("MARTELO")},
                                   {QStringLiteral("Valor"), 12.5},
                                   {QStringLiteral("MonitorarEstq"), QStringLiteral("S")},
@@ -103,15 +69,15 @@ void TestTFormFrenteCaixa::init() {
 }
 
 void TestTFormFrenteCaixa::cleanup() {
-    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
-    m_context.reset();
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     m_test.reset();
 }
 
 void TestTFormFrenteCaixa::registeredWithOperatorName() {
     CommandWindows windows;
     registerSalesWindows(windows);
-    const std::unique_ptr<QDialog> dialog = windows.create(MainCommand::Vendas, *m_context, m_user);
+    const std::unique_ptr<QDialog> dialog =
+        windows.create(MainCommand::Vendas, m_test->context(), m_user);
     QVERIFY(qobject_cast<TFormFrenteCaixa*>(dialog.get()));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Caixa"));
     QCOMPARE(text(*dialog, "LabOperador"), QStringLiteral("Operador: MARIA CAIXA"));
@@ -120,12 +86,12 @@ void TestTFormFrenteCaixa::registeredWithOperatorName() {
 
 void TestTFormFrenteCaixa::saleByScannerAndKeyboard() {
     const auto window = openWindow();
-    auto* code = child<QLineEdit>(*window, "EdCodigo");
-    auto* quantity = child<QLineEdit>(*window, "EdQtd");
-    auto* grid = child<QTableWidget>(*window, "GridItens");
-    auto* customerPanel = child<QGroupBox>(*window, "PanCliente");
+    auto* code = childWidget<QLineEdit>(*window, "EdCodigo");
+    auto* quantity = childWidget<QLineEdit>(*window, "EdQtd");
+    auto* grid = childWidget<QTableWidget>(*window, "GridItens");
+    auto* customerPanel = childWidget<QGroupBox>(*window, "PanCliente");
     QVERIFY(!customerPanel->isHidden());
-    QCOMPARE(window->focusWidget(), child<QLineEdit>(*window, "EdCodCliente"));
+    QCOMPARE(window->focusWidget(), childWidget<QLineEdit>(*window, "EdCodCliente"));
     QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("CAIXA LIVRE"));
     QCOMPARE(text(*window, "LabVenda"), QStringLiteral("Venda Nº: 0001"));
     QCOMPARE(quantity->text(), QStringLiteral("01"));
@@ -162,22 +128,23 @@ void TestTFormFrenteCaixa::saleByScannerAndKeyboard() {
     QCOMPARE(quantity->text(), QStringLiteral("01"));
 
     QTest::keyClick(code, Qt::Key_F6);
-    auto* received = child<QLineEdit>(*window, "EdValorRecebido");
-    QVERIFY(!child<QGroupBox>(*window, "PanPagamento")->isHidden());
+    auto* received = childWidget<QLineEdit>(*window, "EdValorRecebido");
+    QVERIFY(!childWidget<QGroupBox>(*window, "PanPagamento")->isHidden());
     QCOMPARE(received->text(), QStringLiteral("102,50"));
     QCOMPARE(window->focusWidget(), received);
     QTest::keyClicks(received, QStringLiteral("110"));
     QCOMPARE(text(*window, "LabTroco"), QStringLiteral("7,50"));
 
-    const qsizetype printedBefore = m_printer.jobs().size();
-    m_messages->expect(QStringLiteral("Venda Finalizada com Sucesso!"));
+    const qsizetype printedBefore = m_test->printer().jobs().size();
+    m_test->messages().expect(QStringLiteral("Venda Finalizada com Sucesso!"));
     QTest::keyClick(received, Qt::Key_F11);
     QCOMPARE(saleStatus(window->till().saleKey()), QStringLiteral("S"));
     QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("VENDA FINALIZADA"));
-    QCOMPARE(m_printer.jobs().size(), printedBefore);
+    QCOMPARE(m_test->printer().jobs().size(), printedBefore);
 
-    m_messages->expect(QStringLiteral("Deseja Sair da tela de Venda?"), QStringLiteral("Sair"),
-                       Messages::Icon::Question, Messages::Button::Yes);
+    m_test->messages().expect(QStringLiteral("Deseja Sair da tela de Venda?"),
+                              QStringLiteral("Sair"), Messages::Icon::Question,
+                              Messages::Button::Yes);
     QTest::keyClick(code, Qt::Key_F12);
     QCOMPARE(window->result(), int(QDialog::Accepted));
 }
@@ -216,36 +183,36 @@ void TestTFormFrenteCaixa::keysReachTheWindowFromAnyField() {
     QTest::keyClick(window->focusWidget(), Qt::Key_F9);
     auto* start = window->findChild<QWidget*>(from);
     QVERIFY(start);
-    auto* shown = child<QGroupBox>(*window, panel.toLatin1().constData());
+    auto* shown = childWidget<QGroupBox>(*window, panel.toLatin1().constData());
     QVERIFY(shown->isHidden());
     QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(!shown->isHidden());
     QCOMPARE(window->focusWidget()->objectName(), focus);
-    QVERIFY(child<QLineEdit>(*window, "EdCodigo")->text().isEmpty());
+    QVERIFY(childWidget<QLineEdit>(*window, "EdCodigo")->text().isEmpty());
 }
 
 void TestTFormFrenteCaixa::refusalsKeepTheSale() {
     const auto window = openWindow();
-    auto* code = child<QLineEdit>(*window, "EdCodigo");
-    auto* quantity = child<QLineEdit>(*window, "EdQtd");
+    auto* code = childWidget<QLineEdit>(*window, "EdCodigo");
+    auto* quantity = childWidget<QLineEdit>(*window, "EdQtd");
     QTest::keyClick(window->focusWidget(), Qt::Key_F9);
 
-    m_messages->expect(QStringLiteral("Codigo 999 não cadastrado digite novamente!"));
+    m_test->messages().expect(QStringLiteral("Codigo 999 não cadastrado digite novamente!"));
     QTest::keyClicks(code, QStringLiteral("999"));
     QTest::keyClick(code, Qt::Key_Return);
     QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("Codigo Não Cadastrado"));
     QVERIFY(code->text().isEmpty());
 
     quantity->setText(QStringLiteral("3"));
-    m_messages->expect(
+    m_test->messages().expect(
         QStringLiteral("Quantidade que deseja vender Maior que estoque atual Corrija!"));
     QTest::keyClicks(code, QStringLiteral("7891000100015"));
     QTest::keyClick(code, Qt::Key_Return);
     QCOMPARE(window->focusWidget(), quantity);
     QCOMPARE(quantity->selectedText(), QStringLiteral("3"));
-    QCOMPARE(child<QTableWidget>(*window, "GridItens")->item(0, 0)->text(), QString());
+    QCOMPARE(childWidget<QTableWidget>(*window, "GridItens")->item(0, 0)->text(), QString());
 
-    m_messages->expect(QStringLiteral("É necessario digitar o valor recebido!"));
+    m_test->messages().expect(QStringLiteral("É necessario digitar o valor recebido!"));
     QTest::keyClick(code, Qt::Key_F11);
     QCOMPARE(saleStatus(window->till().saleKey()), QStringLiteral("N"));
 }
@@ -253,9 +220,10 @@ void TestTFormFrenteCaixa::refusalsKeepTheSale() {
 void TestTFormFrenteCaixa::leavingAnOpenSaleIsRefused() {
     const auto window = openWindow();
     window->show();
-    m_messages->expect(QStringLiteral("Prezado Operador:\r\nPara fechar o modulo Caixa terá que "
-                                      "Comfirmar a venda(F11) ou Cancelar (F4) a venda já "
-                                      "iniciada!"));
+    m_test->messages().expect(
+        QStringLiteral("Prezado Operador:\r\nPara fechar o modulo Caixa terá que "
+                       "Comfirmar a venda(F11) ou Cancelar (F4) a venda já "
+                       "iniciada!"));
     QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
     QVERIFY(window->isVisible());
 
@@ -282,28 +250,30 @@ void TestTFormFrenteCaixa::closingPrintsTheCouponWhenAsked() {
                             {QStringLiteral("Imprimir"), imprimir},
                             {QStringLiteral("Daruma"), QStringLiteral("E")}});
     const auto window = openWindow();
-    auto* code = child<QLineEdit>(*window, "EdCodigo");
+    auto* code = childWidget<QLineEdit>(*window, "EdCodigo");
     QTest::keyClick(window->focusWidget(), Qt::Key_F9);
     QTest::keyClicks(code, QStringLiteral("20"));
     QTest::keyClick(code, Qt::Key_Return);
     QTest::keyClick(code, Qt::Key_F6);
 
     const bool automatic = imprimir == QLatin1String("S");
-    const qsizetype before = m_printer.jobs().size();
-    m_messages->expect(QStringLiteral("Venda Finalizada com Sucesso!"));
+    const qsizetype before = m_test->printer().jobs().size();
+    m_test->messages().expect(QStringLiteral("Venda Finalizada com Sucesso!"));
     if (automatic)
-        m_messages->expectPrinter(QStringLiteral("balcao"))
+        m_test->messages()
+            .expectPrinter(QStringLiteral("balcao"))
             .expect(QStringLiteral("Impressão Enviada com Sucesso!"));
     QTest::keyClick(window->focusWidget(), Qt::Key_F11);
-    QCOMPARE(m_printer.jobs().size(), before + (automatic ? 1 : 0));
+    QCOMPARE(m_test->printer().jobs().size(), before + (automatic ? 1 : 0));
 
     // Ctrl+P prints the closed sale whatever the setting.
-    m_messages->expectPrinter(QStringLiteral("balcao"))
+    m_test->messages()
+        .expectPrinter(QStringLiteral("balcao"))
         .expect(QStringLiteral("Impressão Enviada com Sucesso!"));
     QTest::keyClick(code, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(m_printer.jobs().size(), before + (automatic ? 2 : 1));
-    QCOMPARE(m_printer.jobs().last().title, QStringLiteral("CUPOM DE VENDA"));
-    QVERIFY(m_printer.jobs().last().bytes().contains("MAO DE OBRA"));
+    QCOMPARE(m_test->printer().jobs().size(), before + (automatic ? 2 : 1));
+    QCOMPARE(m_test->printer().jobs().last().title, QStringLiteral("CUPOM DE VENDA"));
+    QVERIFY(m_test->printer().jobs().last().bytes().contains("MAO DE OBRA"));
 }
 
 void TestTFormFrenteCaixa::welcomeTextGrows_data() {

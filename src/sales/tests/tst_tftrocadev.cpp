@@ -7,31 +7,19 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/settings.h"
 #include "data/query.h"
-#include "platform/programlauncher.h"
-#include "platform/urlopener.h"
 #include "reporting/ui/reportpreview.h"
 #include "sales/core/exchange.h"
 #include "sales/core/exchangevoucher.h"
 #include "sales/ui/exchangewindows.h"
 #include "sales/ui/tftrocadev.h"
-#include "shell/core/appcontext.h"
 #include "shell/ui/commandwindows.h"
-#include "support/builders.h"
-#include "support/captureprinter.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
+#include "support/childwidget.h"
+#include "support/testcontext.h"
 
 #include <memory>
 
 namespace {
-
-class NoUrls final : public UrlOpener {
-public:
-    bool open(const QUrl&) override { return false; }
-};
 
 QStringList pageTexts(const RenderedReport& report) {
     QStringList texts;
@@ -61,63 +49,32 @@ private Q_SLOTS:
     void windowIsRegistered();
 
 private:
-    template <typename T> T* child(const QWidget& window, const char* name) {
-        T* found = window.findChild<T*>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
     std::unique_ptr<TFTrocaDev> shownWindow();
 
-    std::unique_ptr<TestDatabase> m_test;
-    std::unique_ptr<Builders> m_builders;
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<RecordingMessages> m_messages;
-    std::unique_ptr<NoUrls> m_urls;
-    std::unique_ptr<ProgramLauncher> m_launcher;
-    CapturePrinter m_printer;
-    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<TestContext> m_test;
 };
 
 void TestTFTrocaDev::init() {
-    m_test = std::make_unique<TestDatabase>();
-    m_builders = std::make_unique<Builders>(m_test->db());
-    m_settings = std::make_unique<Settings>();
-    m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(16, 0)));
-    m_messages = std::make_unique<RecordingMessages>();
-    m_urls = std::make_unique<NoUrls>();
-    m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
-    m_context = std::make_unique<AppContext>(
-        AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, m_printer});
-
+    m_test = std::make_unique<TestContext>(QDateTime(QDate(2024, 3, 5), QTime(16, 0)));
     m_test->db().insertRow(QStringLiteral("empresa"),
                            {{QStringLiteral("Empresa"), QStringLiteral("LOJA DO JOÃO")},
                             {QStringLiteral("Cidade"), QStringLiteral("Campinas")},
                             {QStringLiteral("Uf"), QStringLiteral("SP")}});
-    m_builders->sale({{QStringLiteral("NomeCliente"), QStringLiteral("JOSÉ")}}, {{9, 1, 4.0}});
-    m_builders->sale({{QStringLiteral("NomeCliente"), QStringLiteral("MARIA DA SILVA")},
-                      {QStringLiteral("CodCliente"), 12},
-                      {QStringLiteral("VLDesconto"), 2.0},
-                      {QStringLiteral("VrVenda"), 33.0}},
-                     {{1, 1, 10.0}, {2, 1, 20.0}, {3, 1, 5.0}});
+    m_test->build().sale({{QStringLiteral("NomeCliente"), QStringLiteral("JOSÉ")}}, {{9, 1, 4.0}});
+    m_test->build().sale({{QStringLiteral("NomeCliente"), QStringLiteral("MARIA DA SILVA")},
+                          {QStringLiteral("CodCliente"), 12},
+                          {QStringLiteral("VLDesconto"), 2.0},
+                          {QStringLiteral("VrVenda"), 33.0}},
+                         {{1, 1, 10.0}, {2, 1, 20.0}, {3, 1, 5.0}});
 }
 
 void TestTFTrocaDev::cleanup() {
-    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
-    m_context.reset();
-    m_launcher.reset();
-    m_urls.reset();
-    m_messages.reset();
-    m_clock.reset();
-    m_settings.reset();
-    m_builders.reset();
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     m_test.reset();
 }
 
 std::unique_ptr<TFTrocaDev> TestTFTrocaDev::shownWindow() {
-    auto window = std::make_unique<TFTrocaDev>(*m_context);
+    auto window = std::make_unique<TFTrocaDev>(m_test->context());
     window->show();
     if (!QTest::qWaitForWindowActive(window.get()))
         qFatal("window not active");
@@ -130,13 +87,13 @@ void TestTFTrocaDev::captionsAndControls() {
     QStringList buttons;
     for (const char* name :
          {"BtOk", "BtCancelarItem", "BtCancelarCupom", "BtSalvar", "BtGerarVale", "BtSair"})
-        buttons << child<QPushButton>(*window, name)->text();
+        buttons << childWidget<QPushButton>(*window, name)->text();
     QCOMPARE(buttons,
              (QStringList{QStringLiteral("ok"), QStringLiteral("Cancelar Item Selecionado"),
                           QStringLiteral("&Cancelar Cupom"), QStringLiteral("Sal&var"),
                           QStringLiteral("&Gerar Vale Compra"), QStringLiteral("&Sair")}));
 
-    auto* grid = child<QTableView>(*window, "GridItens");
+    auto* grid = childWidget<QTableView>(*window, "GridItens");
     QStringList headers;
     for (int column = 0; column < grid->model()->columnCount(); ++column)
         headers << grid->model()->headerData(column, Qt::Horizontal).toString();
@@ -147,17 +104,18 @@ void TestTFTrocaDev::captionsAndControls() {
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     // Opens on the last sale, its customer read-only.
-    QCOMPARE(child<QLineEdit>(*window, "EdCodVenda")->text(), QStringLiteral("0002"));
-    QCOMPARE(child<QLineEdit>(*window, "EdCodCliente")->text(), QStringLiteral("012"));
-    QCOMPARE(child<QLineEdit>(*window, "EdNomeCliente")->text(), QStringLiteral("MARIA DA SILVA"));
-    QCOMPARE(child<QLineEdit>(*window, "EdVrVenda")->text(), QStringLiteral("33,00"));
-    QCOMPARE(child<QLineEdit>(*window, "EdVLDesconto")->text(), QStringLiteral("2,00"));
-    QVERIFY(child<QLineEdit>(*window, "EdCodCliente")->isReadOnly());
-    QVERIFY(child<QLineEdit>(*window, "EdNomeCliente")->isReadOnly());
-    QVERIFY(child<QLineEdit>(*window, "EdVrVenda")->isReadOnly());
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdCodVenda")->text(), QStringLiteral("0002"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdCodCliente")->text(), QStringLiteral("012"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdNomeCliente")->text(),
+             QStringLiteral("MARIA DA SILVA"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdVrVenda")->text(), QStringLiteral("33,00"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdVLDesconto")->text(), QStringLiteral("2,00"));
+    QVERIFY(childWidget<QLineEdit>(*window, "EdCodCliente")->isReadOnly());
+    QVERIFY(childWidget<QLineEdit>(*window, "EdNomeCliente")->isReadOnly());
+    QVERIFY(childWidget<QLineEdit>(*window, "EdVrVenda")->isReadOnly());
     QCOMPARE(grid->model()->rowCount(), 3);
-    QVERIFY(!child<QWidget>(*window, "PanelVale")->isVisible());
-    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*window, "EdCodigoVenda"));
+    QVERIFY(!childWidget<QWidget>(*window, "PanelVale")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), childWidget<QLineEdit>(*window, "EdCodigoVenda"));
     // It fits the smallest screen the shop uses.
     QVERIFY(window->width() <= 1024 && window->height() <= 768);
 }
@@ -183,45 +141,45 @@ void TestTFTrocaDev::findsTheSaleByItsNumber() {
     QFETCH(QString, shownCustomer);
     QFETCH(int, lines);
     const std::unique_ptr<TFTrocaDev> window = shownWindow();
-    auto* number = child<QLineEdit>(*window, "EdCodigoVenda");
+    auto* number = childWidget<QLineEdit>(*window, "EdCodigoVenda");
     QTest::keyClicks(number, typed);
     if (shownNumber == QLatin1String("0002"))
-        m_messages->expect(Exchange::NotFoundMessage);
+        m_test->messages().expect(Exchange::NotFoundMessage);
     if (byButton)
-        QTest::mouseClick(child<QPushButton>(*window, "BtOk"), Qt::LeftButton);
+        QTest::mouseClick(childWidget<QPushButton>(*window, "BtOk"), Qt::LeftButton);
     else
         QTest::keyClick(number, Qt::Key_Return);
-    QCOMPARE(child<QLineEdit>(*window, "EdCodVenda")->text(), shownNumber);
-    QCOMPARE(child<QLineEdit>(*window, "EdNomeCliente")->text(), shownCustomer);
-    QCOMPARE(child<QTableView>(*window, "GridItens")->model()->rowCount(), lines);
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdCodVenda")->text(), shownNumber);
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdNomeCliente")->text(), shownCustomer);
+    QCOMPARE(childWidget<QTableView>(*window, "GridItens")->model()->rowCount(), lines);
     if (!byButton)
         QCOMPARE(QApplication::focusWidget(), number);
 }
 
 void TestTFTrocaDev::removesTheSelectedLine() {
     const std::unique_ptr<TFTrocaDev> window = shownWindow();
-    auto* grid = child<QTableView>(*window, "GridItens");
+    auto* grid = childWidget<QTableView>(*window, "GridItens");
     grid->selectRow(1);
-    m_messages->expect(QStringLiteral("Remover Item: PRODUTO 2 Total de R$ 20,00 ?"));
-    m_messages->expect(Exchange::RemoveItemQuestion, Exchange::DeleteTitle,
-                       Messages::Icon::Question, Messages::Button::Yes);
-    QTest::mouseClick(child<QPushButton>(*window, "BtCancelarItem"), Qt::LeftButton);
+    m_test->messages().expect(QStringLiteral("Remover Item: PRODUTO 2 Total de R$ 20,00 ?"));
+    m_test->messages().expect(Exchange::RemoveItemQuestion, Exchange::DeleteTitle,
+                              Messages::Icon::Question, Messages::Button::Yes);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtCancelarItem"), Qt::LeftButton);
     QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("PRODUTO 3"));
-    QCOMPARE(child<QLineEdit>(*window, "EdVrVenda")->text(), QStringLiteral("13,00"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdVrVenda")->text(), QStringLiteral("13,00"));
 }
 
 void TestTFTrocaDev::correctsTheDiscountAndSaves() {
     const std::unique_ptr<TFTrocaDev> window = shownWindow();
-    auto* discount = child<QLineEdit>(*window, "EdVLDesconto");
-    auto* seller = child<QLineEdit>(*window, "EdCodVendedor");
+    auto* discount = childWidget<QLineEdit>(*window, "EdVLDesconto");
+    auto* seller = childWidget<QLineEdit>(*window, "EdCodVendedor");
     discount->selectAll();
     QTest::keyClicks(discount, QStringLiteral("3,5x"));
     QCOMPARE(discount->text(), QStringLiteral("3,5"));
     seller->selectAll();
     QTest::keyClicks(seller, QStringLiteral("7"));
-    m_messages->expect(Exchange::SavedMessage);
-    QTest::mouseClick(child<QPushButton>(*window, "BtSalvar"), Qt::LeftButton);
+    m_test->messages().expect(Exchange::SavedMessage);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtSalvar"), Qt::LeftButton);
     QCOMPARE(Query::scalar(m_test->db(),
                            QStringLiteral("SELECT \"VLDesconto\" || '/' || \"CodVendedor\" FROM "
                                           "\"tbVendas\" WHERE \"CodVenda\" = 2"))
@@ -233,11 +191,11 @@ void TestTFTrocaDev::correctsTheDiscountAndSaves() {
 
 void TestTFTrocaDev::cancelsTheShownSale() {
     const std::unique_ptr<TFTrocaDev> window = shownWindow();
-    m_messages->expect(Exchange::CancelSaleQuestion, Exchange::DeleteTitle,
-                       Messages::Icon::Question, Messages::Button::Yes);
-    QTest::mouseClick(child<QPushButton>(*window, "BtCancelarCupom"), Qt::LeftButton);
-    QCOMPARE(child<QLineEdit>(*window, "EdCodVenda")->text(), QStringLiteral("0001"));
-    QCOMPARE(child<QLineEdit>(*window, "EdVrVenda")->text(), QStringLiteral("4,00"));
+    m_test->messages().expect(Exchange::CancelSaleQuestion, Exchange::DeleteTitle,
+                              Messages::Icon::Question, Messages::Button::Yes);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtCancelarCupom"), Qt::LeftButton);
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdCodVenda")->text(), QStringLiteral("0001"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdVrVenda")->text(), QStringLiteral("4,00"));
     QCOMPARE(
         Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"tbVendas\"")).toInt(),
         1);
@@ -245,18 +203,19 @@ void TestTFTrocaDev::cancelsTheShownSale() {
 
 void TestTFTrocaDev::voucherPanelPrintsTheVoucher() {
     const std::unique_ptr<TFTrocaDev> window = shownWindow();
-    auto* value = child<QLineEdit>(*window, "EdValorVale");
-    auto* kind = child<QLineEdit>(*window, "EdValorEm");
+    auto* value = childWidget<QLineEdit>(*window, "EdValorVale");
+    auto* kind = childWidget<QLineEdit>(*window, "EdValorEm");
     value->setText(QStringLiteral("7"));
-    child<QLineEdit>(*window, "EdObsVale")->setText(QStringLiteral("troca de tamanho"));
-    child<QRadioButton>(*window, "RbDinheiro")->setChecked(true);
+    childWidget<QLineEdit>(*window, "EdObsVale")->setText(QStringLiteral("troca de tamanho"));
+    childWidget<QRadioButton>(*window, "RbDinheiro")->setChecked(true);
 
-    QTest::mouseClick(child<QPushButton>(*window, "BtGerarVale"), Qt::LeftButton);
-    QVERIFY(child<QWidget>(*window, "PanelVale")->isVisible());
-    QVERIFY(child<QRadioButton>(*window, "RbCompras")->isChecked());
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGerarVale"), Qt::LeftButton);
+    QVERIFY(childWidget<QWidget>(*window, "PanelVale")->isVisible());
+    QVERIFY(childWidget<QRadioButton>(*window, "RbCompras")->isChecked());
     QCOMPARE(kind->text(), QStringLiteral("Compras"));
-    QCOMPARE(child<QLineEdit>(*window, "EdNomeVale")->text(), QStringLiteral("MARIA DA SILVA"));
-    QCOMPARE(child<QLineEdit>(*window, "EdLocalData")->text(),
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdNomeVale")->text(),
+             QStringLiteral("MARIA DA SILVA"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdLocalData")->text(),
              QStringLiteral("Campinas-SP, 05 de março de 2024"));
     QCOMPARE(QApplication::focusWidget(), value);
 
@@ -266,7 +225,7 @@ void TestTFTrocaDev::voucherPanelPrintsTheVoucher() {
     QCOMPARE(value->text(), QStringLiteral("25,5"));
     QTest::keyClick(value, Qt::Key_Backspace);
     QTest::keyClicks(value, QStringLiteral("5"));
-    QTest::mouseClick(child<QRadioButton>(*window, "RbDinheiro"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QRadioButton>(*window, "RbDinheiro"), Qt::LeftButton);
     QCOMPARE(kind->text(), QStringLiteral("Dinheiro"));
     QCOMPARE(value->text(), QStringLiteral("R$ 25,50"));
 
@@ -280,7 +239,7 @@ void TestTFTrocaDev::voucherPanelPrintsTheVoucher() {
         texts = pageTexts(preview->report());
         preview->reject();
     });
-    QTest::mouseClick(child<QPushButton>(*window, "BtGerar"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGerar"), Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("Vale Troca e Devoluções"));
     for (const char* text :
          {"*** R$ 25,50 ***", "*** Vinte e Cinco Reais, e Cinqüenta Centavos. ***", "Dinheiro",
@@ -288,13 +247,13 @@ void TestTFTrocaDev::voucherPanelPrintsTheVoucher() {
           "Obs: troca de tamanho"})
         QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
 
-    QTest::mouseClick(child<QPushButton>(*window, "BtFechar"), Qt::LeftButton);
-    QVERIFY(!child<QWidget>(*window, "PanelVale")->isVisible());
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtFechar"), Qt::LeftButton);
+    QVERIFY(!childWidget<QWidget>(*window, "PanelVale")->isVisible());
 }
 
 void TestTFTrocaDev::voucherNeedsAValue() {
     const std::unique_ptr<TFTrocaDev> window = shownWindow();
-    QTest::mouseClick(child<QPushButton>(*window, "BtGerarVale"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGerarVale"), Qt::LeftButton);
     bool previewShown = false;
     QTimer::singleShot(0, this, [&] {
         if (auto* modal = QApplication::activeModalWidget()) {
@@ -302,11 +261,11 @@ void TestTFTrocaDev::voucherNeedsAValue() {
             modal->close();
         }
     });
-    m_messages->expect(ExchangeVoucher::EmptyValueMessage);
-    QTest::mouseClick(child<QPushButton>(*window, "BtGerar"), Qt::LeftButton);
+    m_test->messages().expect(ExchangeVoucher::EmptyValueMessage);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGerar"), Qt::LeftButton);
     QCoreApplication::processEvents();
     QVERIFY(!previewShown);
-    QVERIFY(child<QWidget>(*window, "PanelVale")->isVisible());
+    QVERIFY(childWidget<QWidget>(*window, "PanelVale")->isVisible());
 }
 
 void TestTFTrocaDev::windowIsRegistered() {
@@ -314,7 +273,7 @@ void TestTFTrocaDev::windowIsRegistered() {
     QVERIFY(!windows.has(MainCommand::TrocaDevolucoes));
     registerExchangeWindows(windows);
     const std::unique_ptr<QDialog> window =
-        windows.create(MainCommand::TrocaDevolucoes, *m_context, LoggedUser{});
+        windows.create(MainCommand::TrocaDevolucoes, m_test->context(), LoggedUser{});
     QVERIFY(qobject_cast<TFTrocaDev*>(window.get()));
 }
 

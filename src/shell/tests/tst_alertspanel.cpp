@@ -12,6 +12,7 @@
 #include "data/databaseerror.h"
 #include "shell/ui/alertspanel.h"
 #include "support/builders.h"
+#include "support/childwidget.h"
 #include "support/fixedclock.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -50,14 +51,8 @@ private Q_SLOTS:
     void databaseFaultShowsTheErrorBox();
 
 private:
-    template <typename T> T* child(const char* name) const {
-        T* found = m_panel->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qWarning("no %s", name);
-        return found;
-    }
     QString tabText(const char* tabs, int index) const {
-        return child<QTabWidget>(tabs)->tabText(index);
+        return childWidget<QTabWidget>(*m_panel, tabs)->tabText(index);
     }
     // Whether the bars, their labels and the "Cancelar" buttons are shown; widgets on the tab
     // not in front count as shown unless hidden themselves.
@@ -65,7 +60,7 @@ private:
         QList<bool> shown;
         for (const char* name : {"LabFechandoPagar", "LabFechandoReceber", "BarPagar", "BarReceber",
                                  "BtCancelarPagar", "BtCancelarReceber"})
-            shown << !child<QWidget>(name)->isHidden();
+            shown << !childWidget<QWidget>(*m_panel, name)->isHidden();
         return shown;
     }
     void timeout(int times) {
@@ -135,22 +130,22 @@ void TestAlertsPanel::captionsHeadingsAndTotals() {
     QCOMPARE(tabText("PageAvisos", 1), QStringLiteral("Contas a Receber"));
     QCOMPARE(tabText("PagePagarVencidas", 0), QStringLiteral("Contas a Pagar Vencidas"));
     QCOMPARE(tabText("PageReceberVencidas", 0), QStringLiteral("Contas a Receber Vencidas"));
-    QCOMPARE(child<QLabel>("LabPagarHoje")->text(),
+    QCOMPARE(childWidget<QLabel>(*m_panel, "LabPagarHoje")->text(),
              QStringLiteral(" Contas a Pagar Vencendo Hoje"));
-    QCOMPARE(child<QLabel>("LabReceberHoje")->text(),
+    QCOMPARE(childWidget<QLabel>(*m_panel, "LabReceberHoje")->text(),
              QStringLiteral("  Contas a Receber Vencendo Hoje"));
     for (const char* name : {"LabFechandoPagar", "LabFechandoReceber"})
-        QCOMPARE(child<QLabel>(name)->text(), QStringLiteral("Fechando Aviso ..."));
+        QCOMPARE(childWidget<QLabel>(*m_panel, name)->text(), QStringLiteral("Fechando Aviso ..."));
     for (const char* name : {"BtCancelarPagar", "BtCancelarReceber"})
-        QCOMPARE(child<QPushButton>(name)->text(), QStringLiteral("Cancelar"));
+        QCOMPARE(childWidget<QPushButton>(*m_panel, name)->text(), QStringLiteral("Cancelar"));
     for (const char* name : {"BtFecharPagar", "BtFecharReceber"})
-        QCOMPARE(child<QPushButton>(name)->text(), QStringLiteral("Fechar"));
+        QCOMPARE(childWidget<QPushButton>(*m_panel, name)->text(), QStringLiteral("Fechar"));
     for (const char* name : {"BarPagar", "BarReceber"}) {
-        QCOMPARE(child<QProgressBar>(name)->minimum(), 0);
-        QCOMPARE(child<QProgressBar>(name)->maximum(), 5);
+        QCOMPARE(childWidget<QProgressBar>(*m_panel, name)->minimum(), 0);
+        QCOMPARE(childWidget<QProgressBar>(*m_panel, name)->maximum(), 5);
     }
 
-    auto* view = child<QTableView>(grid.toLatin1().constData());
+    auto* view = childWidget<QTableView>(*m_panel, grid.toLatin1().constData());
     QVERIFY(view);
     QStringList shown;
     for (int column = 0; column < view->model()->columnCount(); ++column)
@@ -158,7 +153,7 @@ void TestAlertsPanel::captionsHeadingsAndTotals() {
     QCOMPARE(shown, headings);
     QCOMPARE(view->model()->rowCount(), 1);
     QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
-    auto* box = child<QLineEdit>(totalBox.toLatin1().constData());
+    auto* box = childWidget<QLineEdit>(*m_panel, totalBox.toLatin1().constData());
     QVERIFY(box->isReadOnly());
     QCOMPARE(box->text(), total);
 }
@@ -170,22 +165,23 @@ void TestAlertsPanel::countdownCancelarAndFechar() {
 
     m_panel->showAfterLogin();
     QVERIFY(m_panel->isVisible());
-    QCOMPARE(child<QTabWidget>("PageAvisos")->currentWidget()->objectName(),
+    QCOMPARE(childWidget<QTabWidget>(*m_panel, "PageAvisos")->currentWidget()->objectName(),
              QStringLiteral("TabReceber"));
-    QCOMPARE(child<QLineEdit>("TotalPagarHoje")->text(), QStringLiteral("R$ 0,00"));
-    QCOMPARE(child<QLineEdit>("TotalPagarVencidas")->text(), QStringLiteral("R$ 0,00"));
+    QCOMPARE(childWidget<QLineEdit>(*m_panel, "TotalPagarHoje")->text(), QStringLiteral("R$ 0,00"));
+    QCOMPARE(childWidget<QLineEdit>(*m_panel, "TotalPagarVencidas")->text(),
+             QStringLiteral("R$ 0,00"));
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 2500);
     QCOMPARE(countdownControlsShown(), QList<bool>(6, true));
 
     timeout(2);
-    QCOMPARE(child<QProgressBar>("BarPagar")->value(), 2);
-    QCOMPARE(child<QProgressBar>("BarReceber")->value(), 3);
-    QTest::mouseClick(child<QPushButton>("BtCancelarReceber"), Qt::LeftButton);
+    QCOMPARE(childWidget<QProgressBar>(*m_panel, "BarPagar")->value(), 2);
+    QCOMPARE(childWidget<QProgressBar>(*m_panel, "BarReceber")->value(), 3);
+    QTest::mouseClick(childWidget<QPushButton>(*m_panel, "BtCancelarReceber"), Qt::LeftButton);
     QVERIFY(!timer->isActive());
     QCOMPARE(countdownControlsShown(), QList<bool>(6, false));
     QVERIFY(m_panel->isVisible());
-    QTest::mouseClick(child<QPushButton>("BtFecharReceber"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(*m_panel, "BtFecharReceber"), Qt::LeftButton);
     QVERIFY(m_panel->isHidden());
 
     // The next login continues from the position reached, without the bars.

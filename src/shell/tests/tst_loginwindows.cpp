@@ -21,6 +21,7 @@
 #include "shell/ui/tfalterasenha.h"
 #include "shell/ui/tflogin.h"
 #include "shell/ui/tfusuarios.h"
+#include "support/childwidget.h"
 #include "support/fixedclock.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -31,13 +32,6 @@
 namespace {
 
 const QString LoginRefused = QStringLiteral("Login não autorizado");
-
-template <typename T> T* child(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 // A check box reacts to clicks on its indicator and caption only, not on the rest of its row.
 void tick(QWidget* box) {
@@ -158,22 +152,22 @@ void TestLoginWindows::loginBoxesForceTheirCase() {
         QCOMPARE(combo->currentText(), shown);
     else
         QCOMPARE(qobject_cast<QLineEdit*>(target)->text(), shown);
-    QCOMPARE(child<QLineEdit>(dialog, "Senha")->echoMode(), QLineEdit::Password);
+    QCOMPARE(childWidget<QLineEdit>(dialog, "Senha")->echoMode(), QLineEdit::Password);
 }
 
 void TestLoginWindows::loginEnterMovesToTheNextControl() {
     TFLogin dialog(*m_accounts, *m_messages);
     dialog.prepare();
     showActive(dialog);
-    auto* name = child<QComboBox>(dialog, "Usuario");
-    auto* password = child<QLineEdit>(dialog, "Senha");
+    auto* name = childWidget<QComboBox>(dialog, "Usuario");
+    auto* password = childWidget<QLineEdit>(dialog, "Senha");
     QCOMPARE(QApplication::focusWidget(), name);
     typeText(name, QStringLiteral("ANA"));
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), password);
     typeText(password, QStringLiteral("abc"));
     QTest::keyClick(password, Qt::Key_Enter);
-    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(dialog, "BtOk"));
+    QCOMPARE(QApplication::focusWidget(), childWidget<QPushButton>(dialog, "BtOk"));
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.user());
 }
@@ -195,13 +189,13 @@ void TestLoginWindows::loginOkWithAnEmptyBoxDoesNothing() {
     TFLogin dialog(*m_accounts, *m_messages);
     dialog.prepare();
     showActive(dialog);
-    typeText(child<QComboBox>(dialog, "Usuario"), name);
-    typeText(child<QLineEdit>(dialog, "Senha"), password);
-    QTest::mouseClick(child<QPushButton>(dialog, "BtOk"), Qt::LeftButton);
+    typeText(childWidget<QComboBox>(dialog, "Usuario"), name);
+    typeText(childWidget<QLineEdit>(dialog, "Senha"), password);
+    QTest::mouseClick(childWidget<QPushButton>(dialog, "BtOk"), Qt::LeftButton);
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.user());
-    QCOMPARE(child<QComboBox>(dialog, "Usuario")->currentText(), name);
-    QCOMPARE(child<QLineEdit>(dialog, "Senha")->text(), password);
+    QCOMPARE(childWidget<QComboBox>(dialog, "Usuario")->currentText(), name);
+    QCOMPARE(childWidget<QLineEdit>(dialog, "Senha")->text(), password);
 }
 
 void TestLoginWindows::loginRefusal_data() {
@@ -230,11 +224,11 @@ void TestLoginWindows::loginRefusal() {
     TFLogin dialog(*m_accounts, *m_messages);
     dialog.prepare();
     showActive(dialog);
-    auto* nameBox = child<QComboBox>(dialog, "Usuario");
-    auto* passwordBox = child<QLineEdit>(dialog, "Senha");
+    auto* nameBox = childWidget<QComboBox>(dialog, "Usuario");
+    auto* passwordBox = childWidget<QLineEdit>(dialog, "Senha");
     typeText(nameBox, name);
     typeText(passwordBox, password);
-    QTest::mouseClick(child<QPushButton>(dialog, "BtOk"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(dialog, "BtOk"), Qt::LeftButton);
     QVERIFY(m_messages->done());
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.user());
@@ -254,9 +248,9 @@ void TestLoginWindows::loginRunReturnsTheUser() {
     QVERIFY(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QTimer::singleShot(0, &dialog, [&] {
-        typeText(child<QComboBox>(dialog, "Usuario"), QStringLiteral("ana"));
-        typeText(child<QLineEdit>(dialog, "Senha"), QStringLiteral("ABC"));
-        QTest::mouseClick(child<QPushButton>(dialog, "BtOk"), Qt::LeftButton);
+        typeText(childWidget<QComboBox>(dialog, "Usuario"), QStringLiteral("ana"));
+        typeText(childWidget<QLineEdit>(dialog, "Senha"), QStringLiteral("ABC"));
+        QTest::mouseClick(childWidget<QPushButton>(dialog, "BtOk"), Qt::LeftButton);
     });
     const std::optional<LoggedUser> user = dialog.run();
     QVERIFY(user);
@@ -274,7 +268,7 @@ void TestLoginWindows::loginCancelEndsTheRunAndNothingElseCloses() {
         dialog.close();
         dialog.reject();
         stayedOpen = dialog.isVisible();
-        QTest::mouseClick(child<QPushButton>(dialog, "BtCancelar"), Qt::LeftButton);
+        QTest::mouseClick(childWidget<QPushButton>(dialog, "BtCancelar"), Qt::LeftButton);
     });
     QVERIFY(!dialog.run());
     QVERIFY(stayedOpen);
@@ -285,7 +279,7 @@ void TestLoginWindows::loginListIsFilledOnFirstOpeningOnly() {
     TFLogin dialog(*m_accounts, *m_messages);
     dialog.prepare();
     showActive(dialog);
-    auto* name = child<QComboBox>(dialog, "Usuario");
+    auto* name = childWidget<QComboBox>(dialog, "Usuario");
     QCOMPARE(name->count(), 0);
     typeText(name, QStringLiteral("AN"));
     name->showPopup();
@@ -312,20 +306,20 @@ void TestLoginWindows::registryGravarOnlyWhileEditing() {
     TFUsuarios window(registry, *m_messages);
     showActive(window);
     QCOMPARE(window.windowTitle(), QStringLiteral("Cadastro de Usuários..."));
-    auto* gravar = child<QPushButton>(window, "BtGravar");
-    auto* name = child<QLineEdit>(window, "EdNome");
-    auto* password = child<QLineEdit>(window, "EdSenha");
+    auto* gravar = childWidget<QPushButton>(window, "BtGravar");
+    auto* name = childWidget<QLineEdit>(window, "EdNome");
+    auto* password = childWidget<QLineEdit>(window, "EdSenha");
     QVERIFY(!gravar->isEnabled());
     QCOMPARE(name->text(), QStringLiteral("SUPERVISOR"));
-    QVERIFY(child<QLineEdit>(window, "EdCodigo")->isReadOnly());
+    QVERIFY(childWidget<QLineEdit>(window, "EdCodigo")->isReadOnly());
 
-    QTest::mouseClick(child<QToolButton>(window, "NavProximo"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QToolButton>(window, "NavProximo"), Qt::LeftButton);
     QCOMPARE(name->text(), QStringLiteral("ANA"));
     QCOMPARE(password->text(), QString()); // never the stored one
     typeText(name, QStringLiteral(" maria"));
     QCOMPARE(name->text(), QStringLiteral("ANA MARIA"));
     QVERIFY(gravar->isEnabled());
-    QCOMPARE(child<QLineEdit>(window, "EdDtAlteracao")->text(), QStringLiteral("09/03/2026"));
+    QCOMPARE(childWidget<QLineEdit>(window, "EdDtAlteracao")->text(), QStringLiteral("09/03/2026"));
     typeText(password, QStringLiteral("NOVA"));
     QCOMPARE(password->text(), QStringLiteral("nova"));
     QTest::mouseClick(gravar, Qt::LeftButton);
@@ -339,15 +333,15 @@ void TestLoginWindows::registryGravarOnlyWhileEditing() {
                                .toString();
     QVERIFY(Password::check(QStringLiteral("nova"), stored).ok);
 
-    QTest::mouseClick(child<QPushButton>(window, "BtNovo"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtNovo"), Qt::LeftButton);
     QVERIFY(gravar->isEnabled());
     QCOMPARE(QApplication::focusWidget(), name);
     QCOMPARE(name->text(), QString());
-    QCOMPARE(child<QLineEdit>(window, "EdDtInclusao")->text(), QStringLiteral("09/03/2026"));
+    QCOMPARE(childWidget<QLineEdit>(window, "EdDtInclusao")->text(), QStringLiteral("09/03/2026"));
     for (QRadioButton* level :
-         child<QGroupBox>(window, "GrupoNivel")->findChildren<QRadioButton*>())
+         childWidget<QGroupBox>(window, "GrupoNivel")->findChildren<QRadioButton*>())
         QVERIFY(!level->isChecked()); // "N" is none of the choices
-    QVERIFY(!child<QCheckBox>(window, "CkBloqueado")->isChecked());
+    QVERIFY(!childWidget<QCheckBox>(window, "CkBloqueado")->isChecked());
     typeText(name, QStringLiteral("caio"));
     QTest::mouseClick(gravar, Qt::LeftButton);
     QVERIFY(!gravar->isEnabled());
@@ -358,11 +352,11 @@ void TestLoginWindows::registryDefaultAdministratorRule() {
     UserRegistry registry(m_test->db(), *m_accounts, m_clock);
     TFUsuarios window(registry, *m_messages);
     showActive(window);
-    auto* login = child<QLineEdit>(window, "EdLogin");
-    auto* excluir = child<QPushButton>(window, "BtExcluir");
-    auto* blocked = child<QCheckBox>(window, "CkBloqueado");
-    auto* level = child<QGroupBox>(window, "GrupoNivel");
-    auto* notice = child<QLabel>(window, "LbAdministradorPadrao");
+    auto* login = childWidget<QLineEdit>(window, "EdLogin");
+    auto* excluir = childWidget<QPushButton>(window, "BtExcluir");
+    auto* blocked = childWidget<QCheckBox>(window, "CkBloqueado");
+    auto* level = childWidget<QGroupBox>(window, "GrupoNivel");
+    auto* notice = childWidget<QLabel>(window, "LbAdministradorPadrao");
     QCOMPARE(notice->text(),
              QStringLiteral("Esse Usuario não pode ser deletado Administrador Padrão!"));
     const auto expectGuarded = [&](bool guarded) {
@@ -373,16 +367,16 @@ void TestLoginWindows::registryDefaultAdministratorRule() {
         QCOMPARE(notice->isVisible(), guarded);
     };
     expectGuarded(true);
-    QTest::mouseClick(child<QToolButton>(window, "NavProximo"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QToolButton>(window, "NavProximo"), Qt::LeftButton);
     expectGuarded(false);
-    QVERIFY(child<QRadioButton>(window, "NivelV")->isChecked());
-    QTest::mouseClick(child<QToolButton>(window, "NavAnterior"), Qt::LeftButton);
+    QVERIFY(childWidget<QRadioButton>(window, "NivelV")->isChecked());
+    QTest::mouseClick(childWidget<QToolButton>(window, "NavAnterior"), Qt::LeftButton);
     expectGuarded(true);
     // Editing the name of SUP keeps it guarded.
-    typeText(child<QLineEdit>(window, "EdNome"), QStringLiteral("X"));
-    QTest::mouseClick(child<QPushButton>(window, "BtGravar"), Qt::LeftButton);
+    typeText(childWidget<QLineEdit>(window, "EdNome"), QStringLiteral("X"));
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtGravar"), Qt::LeftButton);
     expectGuarded(true);
-    QTest::mouseClick(child<QPushButton>(window, "BtNovo"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtNovo"), Qt::LeftButton);
     expectGuarded(false);
 }
 
@@ -390,8 +384,8 @@ void TestLoginWindows::registryDeleteAsksFirst() {
     UserRegistry registry(m_test->db(), *m_accounts, m_clock);
     TFUsuarios window(registry, *m_messages);
     showActive(window);
-    QTest::mouseClick(child<QToolButton>(window, "NavProximo"), Qt::LeftButton);
-    auto* excluir = child<QPushButton>(window, "BtExcluir");
+    QTest::mouseClick(childWidget<QToolButton>(window, "NavProximo"), Qt::LeftButton);
+    auto* excluir = childWidget<QPushButton>(window, "BtExcluir");
     m_messages->expect(QStringLiteral("DESEJA EXCLUIR ESTE REGISTRO?"), QStringLiteral("Exclusão"),
                        Messages::Icon::Question, Messages::Button::No);
     QTest::mouseClick(excluir, Qt::LeftButton);
@@ -400,9 +394,9 @@ void TestLoginWindows::registryDeleteAsksFirst() {
                        Messages::Icon::Question, Messages::Button::Yes);
     QTest::mouseClick(excluir, Qt::LeftButton);
     QCOMPARE(registry.cursor().recordCount(), 2);
-    QCOMPARE(child<QLineEdit>(window, "EdLogin")->text(), QStringLiteral("BETO"));
+    QCOMPARE(childWidget<QLineEdit>(window, "EdLogin")->text(), QStringLiteral("BETO"));
     QVERIFY(m_messages->done());
-    QTest::mouseClick(child<QPushButton>(window, "BtSair"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtSair"), Qt::LeftButton);
     QVERIFY(!registry.cursor().isOpen());
 }
 
@@ -412,25 +406,25 @@ void TestLoginWindows::registryCaptionsAndChoices() {
     showActive(window);
     QStringList buttons;
     for (const char* name : {"BtNovo", "BtGravar", "BtExcluir", "BtSair"})
-        buttons << child<QPushButton>(window, name)->text();
+        buttons << childWidget<QPushButton>(window, name)->text();
     QCOMPARE(buttons, QStringList({QStringLiteral("Novo"), QStringLiteral("Gravar"),
                                    QStringLiteral("Excluir"), QStringLiteral("&SAIR")}));
-    auto* levelGroup = child<QGroupBox>(window, "GrupoNivel");
+    auto* levelGroup = childWidget<QGroupBox>(window, "GrupoNivel");
     QCOMPARE(levelGroup->title(), QStringLiteral("Nivel de Acesso: "));
     QStringList levels;
     for (QRadioButton* level : levelGroup->findChildren<QRadioButton*>())
         levels << level->text();
     QCOMPARE(levels, QStringList({QStringLiteral("ADMINISTRADOR"), QStringLiteral("PERSONALIZADO*"),
                                   QStringLiteral("ORDEM DE SERVIÇO"), QStringLiteral("VENDAS")}));
-    QCOMPARE(child<QGroupBox>(window, "GrupoStatus")->title(), QStringLiteral("Status: "));
-    auto* blocked = child<QCheckBox>(window, "CkBloqueado");
+    QCOMPARE(childWidget<QGroupBox>(window, "GrupoStatus")->title(), QStringLiteral("Status: "));
+    auto* blocked = childWidget<QCheckBox>(window, "CkBloqueado");
     QCOMPARE(blocked->text(), QStringLiteral("Bloqueado"));
 
-    QTest::mouseClick(child<QToolButton>(window, "NavProximo"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QToolButton>(window, "NavProximo"), Qt::LeftButton);
     tick(blocked);
-    tick(child<QRadioButton>(window, "NivelO"));
-    QVERIFY(child<QPushButton>(window, "BtGravar")->isEnabled());
-    QTest::mouseClick(child<QPushButton>(window, "BtGravar"), Qt::LeftButton);
+    tick(childWidget<QRadioButton>(window, "NivelO"));
+    QVERIFY(childWidget<QPushButton>(window, "BtGravar")->isEnabled());
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtGravar"), Qt::LeftButton);
     m_test->unlockUsers();
     const auto stored = [&](const char* field) {
         return Query::scalar(m_test->db(),
@@ -485,11 +479,11 @@ void TestLoginWindows::passwordChange() {
     TFAlteraSenha window(*m_accounts, *m_messages, QStringLiteral("ANA"));
     showActive(window);
     QCOMPARE(window.windowTitle(), QStringLiteral("Alteração de Senha"));
-    auto* currentBox = child<QLineEdit>(window, "SenhaAtual");
+    auto* currentBox = childWidget<QLineEdit>(window, "SenhaAtual");
     typeText(currentBox, current);
-    typeText(child<QLineEdit>(window, "NovaSenha"), fresh);
-    typeText(child<QLineEdit>(window, "RepetirNovaSenha"), repeated);
-    QTest::mouseClick(child<QPushButton>(window, "BtOk"), Qt::LeftButton);
+    typeText(childWidget<QLineEdit>(window, "NovaSenha"), fresh);
+    typeText(childWidget<QLineEdit>(window, "RepetirNovaSenha"), repeated);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtOk"), Qt::LeftButton);
     QVERIFY(m_messages->done());
     if (focus.isEmpty()) {
         QVERIFY(!window.isVisible());
@@ -512,7 +506,7 @@ void TestLoginWindows::permissionPanelCaptions() {
     QVERIFY(panel.findChild<QLabel*>(QStringLiteral("LbTitulo"))->text() ==
             QStringLiteral("Permissões dos Usuários Secundários"));
     const auto captions = [&](const char* groupName) {
-        auto* group = child<QGroupBox>(panel, groupName);
+        auto* group = childWidget<QGroupBox>(panel, groupName);
         QStringList list{group->title()};
         for (QCheckBox* box : group->findChildren<QCheckBox*>())
             list << box->objectName() + QLatin1Char('=') + box->text();
@@ -538,9 +532,9 @@ void TestLoginWindows::permissionPanelCaptions() {
                           QStringLiteral("Flag15=Menu Ferramentas Sistema"),
                           QStringLiteral("Flag16=Menu Backup"),
                           QStringLiteral("Flag17=Ordem de Serviço")}));
-    QCOMPARE(child<QPushButton>(panel, "BtSalvarTestar")->text(),
+    QCOMPARE(childWidget<QPushButton>(panel, "BtSalvarTestar")->text(),
              QStringLiteral("Salvar / Testar"));
-    QCOMPARE(child<QPushButton>(panel, "BtSair")->text(), QStringLiteral("Sair"));
+    QCOMPARE(childWidget<QPushButton>(panel, "BtSair")->text(), QStringLiteral("Sair"));
 }
 
 void TestLoginWindows::permissionPanelSaveAppliesTheFlags() {
@@ -551,8 +545,8 @@ void TestLoginWindows::permissionPanelSaveAppliesTheFlags() {
     // Never saved: every flag counts as set and shows ticked.
     for (QCheckBox* box : panel.findChildren<QCheckBox*>())
         QVERIFY(box->isChecked());
-    tick(child<QCheckBox>(panel, "Flag12"));
-    QTest::mouseClick(child<QPushButton>(panel, "BtSalvarTestar"), Qt::LeftButton);
+    tick(childWidget<QCheckBox>(panel, "Flag12"));
+    QTest::mouseClick(childWidget<QPushButton>(panel, "BtSalvarTestar"), Qt::LeftButton);
     QCOMPARE(applied.count(), 1);
     const QVariantMap sent = applied.at(0).at(0).toMap();
     QCOMPARE(sent.size(), 17);
@@ -574,8 +568,8 @@ void TestLoginWindows::permissionPanelSairLeavesTicksPending() {
     QSignalSpy closed(&panel, &PermissionPanel::closeRequested);
     QSignalSpy applied(&panel, &PermissionPanel::applyRequested);
     showActive(panel);
-    tick(child<QCheckBox>(panel, "Flag01"));
-    QTest::mouseClick(child<QPushButton>(panel, "BtSair"), Qt::LeftButton);
+    tick(childWidget<QCheckBox>(panel, "Flag01"));
+    QTest::mouseClick(childWidget<QPushButton>(panel, "BtSair"), Qt::LeftButton);
     QCOMPARE(closed.count(), 1);
     QCOMPARE(applied.count(), 0);
     QVERIFY(!panel.isVisible());
@@ -584,7 +578,7 @@ void TestLoginWindows::permissionPanelSairLeavesTicksPending() {
     QVERIFY(
         Query::scalar(m_test->db(), QStringLiteral("SELECT \"01\" FROM \"Checkbox\"")).isNull());
     showActive(panel);
-    QVERIFY(!child<QCheckBox>(panel, "Flag01")->isChecked());
+    QVERIFY(!childWidget<QCheckBox>(panel, "Flag01")->isChecked());
 }
 
 QTEST_MAIN(TestLoginWindows)

@@ -1,9 +1,7 @@
 #include <QTest>
 
-#include "common/settings.h"
 #include "data/database.h"
 #include "shell/core/accesscontrol.h"
-#include "shell/core/appcontext.h"
 #include "shell/core/closingrules.h"
 #include "shell/core/maincommands.h"
 #include "shell/core/useraccounts.h"
@@ -13,14 +11,7 @@
 #include "shell/ui/tconfigs.h"
 #include "shell/ui/tfalterasenha.h"
 #include "shell/ui/tfusuarios.h"
-#include "support/captureprinter.h"
-#include "support/builders.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
-
-#include "recordinglauncher.h"
-#include "recordingurlopener.h"
+#include "support/testcontext.h"
 
 Q_DECLARE_METATYPE(MainCommand)
 Q_DECLARE_METATYPE(std::optional<MainControl>)
@@ -50,7 +41,7 @@ class TestMainCommands : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_test = std::make_unique<TestDatabase>(); }
+    void init() { m_test = std::make_unique<TestContext>(); }
     void cleanup() { m_test.reset(); }
 
     void functionKeys_data();
@@ -69,7 +60,7 @@ private Q_SLOTS:
     void shellWindowsAreRegistered();
 
 private:
-    std::unique_ptr<TestDatabase> m_test;
+    std::unique_ptr<TestContext> m_test;
 };
 
 void TestMainCommands::functionKeys_data() {
@@ -123,7 +114,7 @@ void TestMainCommands::functionKeys() {
     QFETCH(int, key);
     QFETCH(QString, message);
 
-    Builders build(m_test->db());
+    Builders& build = m_test->build();
     if (products == Products::WithCode)
         build.product(7891234567895.0);
     if (products != Products::None)
@@ -142,7 +133,7 @@ void TestMainCommands::salesButtonTestsLikeF3() {
     QCOMPARE(MainCommands::commandRefusal(MainCommand::Vendas, states, m_test->db()), Blocked);
     applyAccessLevel(QStringLiteral("V"), {}, states);
     QCOMPARE(MainCommands::commandRefusal(MainCommand::Vendas, states, m_test->db()), NoProduct);
-    Builders(m_test->db()).product(1.0);
+    m_test->build().product(1.0);
     QCOMPARE(MainCommands::commandRefusal(MainCommand::Vendas, states, m_test->db()), QString());
     // Reports opened from their hidden button's menu entry have no key test.
     QCOMPARE(MainCommands::commandRefusal(MainCommand::RelatoriosGerais, states, m_test->db()),
@@ -264,14 +255,7 @@ void TestMainCommands::updaterStartsAndTheProgramGoesOn() {
 }
 
 void TestMainCommands::registryOpensOnlyRegisteredWindows() {
-    Settings settings;
-    FixedClock clock;
-    RecordingMessages messages;
-    RecordingUrlOpener urls;
-    RecordingLauncher launcher;
-    CapturePrinter printer;
-    AppContext context{m_test->db(), settings, clock,  messages, ProgramFolders(m_test->folder()),
-                       urls,         launcher, printer};
+    AppContext& context = m_test->context();
     const LoggedUser user{7, QStringLiteral("ANA"), QStringLiteral("ANA SOUZA"),
                           QStringLiteral("V")};
 
@@ -297,15 +281,8 @@ void TestMainCommands::registryOpensOnlyRegisteredWindows() {
 }
 
 void TestMainCommands::shellWindowsAreRegistered() {
-    Settings settings;
-    FixedClock clock;
-    RecordingMessages messages;
-    RecordingUrlOpener urls;
-    RecordingLauncher launcher;
-    CapturePrinter printer;
-    AppContext context{m_test->db(), settings, clock,  messages, ProgramFolders(m_test->folder()),
-                       urls,         launcher, printer};
-    UserAccounts accounts(m_test->db(), settings, Password::Cost::Minimal);
+    AppContext& context = m_test->context();
+    UserAccounts accounts(m_test->db(), m_test->settings(), Password::Cost::Minimal);
     CommandWindows windows;
     ShellWindows::registerIn(windows, accounts);
 

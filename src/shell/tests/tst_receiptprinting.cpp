@@ -9,9 +9,6 @@
 #include "common/settings.h"
 #include "data/query.h"
 #include "platform/receiptdocument.h"
-#include "recordinglauncher.h"
-#include "recordingurlopener.h"
-#include "shell/core/appcontext.h"
 #include "shell/core/receiptprintersettings.h"
 #include "shell/core/receipttestprint.h"
 #include "shell/ui/commandwindows.h"
@@ -19,10 +16,8 @@
 #include "shell/ui/receiptlisting.h"
 #include "shell/ui/receiptprinting.h"
 #include "shell/ui/tfportaimpressora.h"
-#include "support/captureprinter.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
+#include "support/childwidget.h"
+#include "support/testcontext.h"
 
 #include <functional>
 #include <memory>
@@ -48,16 +43,8 @@ private:
     void storeRow(const QString& porta, const QString& daruma);
     // Runs the call while watching for the settings window it may open modally (closed at once).
     bool watchingForSettings(const std::function<bool()>& call, bool& settingsShown);
-    QPushButton* button(QWidget& window, const char* name);
 
-    std::unique_ptr<TestDatabase> m_test;
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<RecordingMessages> m_messages;
-    std::unique_ptr<RecordingUrlOpener> m_urls;
-    std::unique_ptr<RecordingLauncher> m_launcher;
-    std::unique_ptr<CapturePrinter> m_printer;
-    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<TestContext> m_test;
 };
 
 namespace {
@@ -69,22 +56,11 @@ const QString CouponTitle = QStringLiteral("CUPOM DE VENDA");
 } // namespace
 
 void TestReceiptPrinting::init() {
-    m_test = std::make_unique<TestDatabase>();
-    m_settings = std::make_unique<Settings>();
-    m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 2, 3), QTime(9, 5, 7)));
-    m_messages = std::make_unique<RecordingMessages>();
-    m_urls = std::make_unique<RecordingUrlOpener>();
-    m_launcher = std::make_unique<RecordingLauncher>();
-    m_printer = std::make_unique<CapturePrinter>();
-    m_context = std::make_unique<AppContext>(
-        AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, *m_printer});
+    m_test = std::make_unique<TestContext>(QDateTime(QDate(2026, 2, 3), QTime(9, 5, 7)));
 }
 
 void TestReceiptPrinting::cleanup() {
-    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
-    m_context.reset();
-    m_printer.reset();
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     m_test.reset();
 }
 
@@ -114,10 +90,6 @@ bool TestReceiptPrinting::watchingForSettings(const std::function<bool()>& call,
     return result;
 }
 
-QPushButton* TestReceiptPrinting::button(QWidget& window, const char* name) {
-    return window.findChild<QPushButton*>(QString::fromLatin1(name));
-}
-
 namespace {
 
 // A radio button takes clicks on its circle and caption only, not on the rest of its row.
@@ -131,56 +103,56 @@ void choose(QWidget& window, const char* name) {
 
 void TestReceiptPrinting::testarAgoraPrintsTheTestCouponOnThePrinterChosen() {
     storeRow(QStringLiteral("N"), QStringLiteral("E"));
-    TFPortaImpressora window(*m_context);
-    m_messages->expectPrinter(QStringLiteral("Termica")).expect(Sent);
-    QTest::mouseClick(button(window, "BtTestar"), Qt::LeftButton);
+    TFPortaImpressora window(m_test->context());
+    m_test->messages().expectPrinter(QStringLiteral("Termica")).expect(Sent);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtTestar"), Qt::LeftButton);
 
-    QCOMPARE(m_printer->jobs().size(), 1);
-    const CapturePrinter::Job& job = m_printer->jobs().first();
+    QCOMPARE(m_test->printer().jobs().size(), 1);
+    const CapturePrinter::Job& job = m_test->printer().jobs().first();
     QCOMPARE(job.title, CouponTitle);
     QCOMPARE(job.printer, QStringLiteral("Termica"));
-    QCOMPARE(job.bytes(), ReceiptTestPrint::document(m_clock->now(), QStringLiteral("E"),
+    QCOMPARE(job.bytes(), ReceiptTestPrint::document(m_test->clock().now(), QStringLiteral("E"),
                                                      QStringLiteral("ISO-8859-1"))
                               .bytes());
 }
 
 void TestReceiptPrinting::cancellingThePrintDialogPrintsAndShowsNothing() {
     storeRow(QStringLiteral("S"), QStringLiteral("D"));
-    m_messages->expectPrinter(std::nullopt);
-    ReceiptPrinting printing(*m_context, nullptr);
+    m_test->messages().expectPrinter(std::nullopt);
+    ReceiptPrinting printing(m_test->context(), nullptr);
     ReceiptDocument coupon;
     coupon.line(QStringLiteral("CUPOM")).ending(QStringLiteral("D"));
 
     QVERIFY(!printing.print(coupon, CouponTitle));
-    QVERIFY(m_printer->jobs().isEmpty());
-    QVERIFY(!m_printer->isOpen());
-    QVERIFY(m_messages->texts().isEmpty());
+    QVERIFY(m_test->printer().jobs().isEmpty());
+    QVERIFY(!m_test->printer().isOpen());
+    QVERIFY(m_test->messages().texts().isEmpty());
 }
 
 void TestReceiptPrinting::thePrinterChosenStaysTheTargetOfLaterJobs() {
     storeRow(QStringLiteral("S"), QString());
-    ReceiptPrinting printing(*m_context, nullptr);
+    ReceiptPrinting printing(m_test->context(), nullptr);
     ReceiptDocument coupon;
     coupon.line(QStringLiteral("CUPOM")).ending(QString());
 
-    m_messages->expectPrinter(QStringLiteral("Balcao")).expect(SentGeneric);
+    m_test->messages().expectPrinter(QStringLiteral("Balcao")).expect(SentGeneric);
     QVERIFY(printing.print(coupon, CouponTitle));
     // A listing has no dialog of its own: it follows the last choice.
-    QVERIFY(ReceiptListing(*m_context, nullptr).print(coupon, QStringLiteral("FLUXO")));
+    QVERIFY(ReceiptListing(m_test->context(), nullptr).print(coupon, QStringLiteral("FLUXO")));
 
-    QCOMPARE(m_printer->jobs().size(), 2);
-    QCOMPARE(m_printer->jobs().at(0).printer, QStringLiteral("Balcao"));
-    QCOMPARE(m_printer->jobs().at(1).printer, QStringLiteral("Balcao"));
-    QCOMPARE(m_printer->selectedPrinter(), QStringLiteral("Balcao"));
+    QCOMPARE(m_test->printer().jobs().size(), 2);
+    QCOMPARE(m_test->printer().jobs().at(0).printer, QStringLiteral("Balcao"));
+    QCOMPARE(m_test->printer().jobs().at(1).printer, QStringLiteral("Balcao"));
+    QCOMPARE(m_test->printer().selectedPrinter(), QStringLiteral("Balcao"));
 }
 
 void TestReceiptPrinting::aPrinterThatCannotBeOpenedStillReportsSuccess() {
-    m_printer->setBroken(true);
+    m_test->printer().setBroken(true);
     ReceiptDocument coupon;
     coupon.line(QStringLiteral("CUPOM")).ending(QStringLiteral("B"));
-    m_messages->expectPrinter(QStringLiteral("Desligada")).expect(Sent);
-    QVERIFY(ReceiptPrinting(*m_context, nullptr).print(coupon, CouponTitle));
-    QVERIFY(m_printer->jobs().isEmpty());
+    m_test->messages().expectPrinter(QStringLiteral("Desligada")).expect(Sent);
+    QVERIFY(ReceiptPrinting(m_test->context(), nullptr).print(coupon, CouponTitle));
+    QVERIFY(m_test->printer().jobs().isEmpty());
 }
 
 void TestReceiptPrinting::settingsMustBeFilledInBeforePrinting_data() {
@@ -198,16 +170,16 @@ void TestReceiptPrinting::settingsMustBeFilledInBeforePrinting() {
     QFETCH(bool, enabled);
 
     storeRow(porta, QStringLiteral("E"));
-    ReceiptPrinting printing(*m_context, nullptr);
+    ReceiptPrinting printing(m_test->context(), nullptr);
     bool shown = false;
 
     if (!configured)
-        m_messages->expect(QStringLiteral("Porta Impressora Não fiscal não foi informada!"));
+        m_test->messages().expect(QStringLiteral("Porta Impressora Não fiscal não foi informada!"));
     QCOMPARE(watchingForSettings([&] { return printing.ensureConfigured(); }, shown), configured);
     QCOMPARE(shown, !configured);
 
     if (!enabled)
-        m_messages->expect(QStringLiteral("Impressora Não fiscal não foi configurada!"));
+        m_test->messages().expect(QStringLiteral("Impressora Não fiscal não foi configurada!"));
     QCOMPARE(watchingForSettings([&] { return printing.ensureEnabled(); }, shown), enabled);
     QCOMPARE(shown, !enabled);
 
@@ -215,19 +187,20 @@ void TestReceiptPrinting::settingsMustBeFilledInBeforePrinting() {
     ReceiptDocument listing;
     listing.raw("\x0f").line(QStringLiteral("Relatorio")).line(QString());
     if (!configured)
-        m_messages->expect(QStringLiteral("Porta Impressora Não fiscal não foi informada!"));
+        m_test->messages().expect(QStringLiteral("Porta Impressora Não fiscal não foi informada!"));
     QCOMPARE(
         watchingForSettings(
-            [&] { return ReceiptListing(*m_context, nullptr).print(listing, CouponTitle); }, shown),
+            [&] { return ReceiptListing(m_test->context(), nullptr).print(listing, CouponTitle); },
+            shown),
         configured);
     QCOMPARE(shown, !configured);
-    QCOMPARE(m_printer->jobs().size(), configured ? 1 : 0);
-    QVERIFY(m_messages->done());
+    QCOMPARE(m_test->printer().jobs().size(), configured ? 1 : 0);
+    QVERIFY(m_test->messages().done());
 }
 
 void TestReceiptPrinting::listingsGoToTheRawChannelWithoutADialog() {
     storeRow(QStringLiteral("S"), QStringLiteral("E"));
-    m_printer->selectPrinter(QStringLiteral("Termica"));
+    m_test->printer().selectPrinter(QStringLiteral("Termica"));
     ReceiptDocument listing(QStringLiteral("IBM850"));
     listing.raw("\x0f")
         .text(QStringLiteral("01/02/2026  Conta de luz"))
@@ -236,25 +209,25 @@ void TestReceiptPrinting::listingsGoToTheRawChannelWithoutADialog() {
         .raw("\x0f")
         .line(QStringLiteral("O SEGREDO DE GASTAR MENOS E PESQUISAR! !"));
 
-    QVERIFY(ReceiptListing(*m_context, nullptr).print(listing, QStringLiteral("SAIDAS")));
-    QCOMPARE(m_printer->jobs().size(), 1);
-    const CapturePrinter::Job& job = m_printer->jobs().first();
+    QVERIFY(ReceiptListing(m_test->context(), nullptr).print(listing, QStringLiteral("SAIDAS")));
+    QCOMPARE(m_test->printer().jobs().size(), 1);
+    const CapturePrinter::Job& job = m_test->printer().jobs().first();
     QCOMPARE(job.printer, QStringLiteral("Termica"));
     QCOMPARE(job.title, QStringLiteral("SAIDAS"));
     QCOMPARE(job.bytes(), QByteArray("\x0f"
                                      "01/02/2026  Conta de luz02/02/2026  Aluguel\r\n\x0f"
                                      "O SEGREDO DE GASTAR MENOS E PESQUISAR! !\r\n"));
-    QVERIFY(m_messages->shown().isEmpty());
+    QVERIFY(m_test->messages().shown().isEmpty());
 }
 
 void TestReceiptPrinting::salvarFollowsTheEditingOfTheRow() {
-    TFPortaImpressora window(*m_context);
+    TFPortaImpressora window(m_test->context());
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Porta da Impressora"));
-    QPushButton* save = button(window, "BtSalvar");
+    QPushButton* save = childWidget<QPushButton>(window, "BtSalvar");
     QCOMPARE(save->text(), QStringLiteral("Salvar"));
-    QCOMPARE(button(window, "BtTestar")->text(), QStringLiteral("Testar Agora!"));
-    QCOMPARE(button(window, "BtSair")->text(), QStringLiteral("Sair"));
+    QCOMPARE(childWidget<QPushButton>(window, "BtTestar")->text(), QStringLiteral("Testar Agora!"));
+    QCOMPARE(childWidget<QPushButton>(window, "BtSair")->text(), QStringLiteral("Sair"));
     QCOMPARE(window.findChild<QGroupBox*>(QStringLiteral("RgDaruma"))->title(),
              QStringLiteral("Modelo de Sua Impressora é: "));
     QVERIFY(!save->isEnabled());
@@ -288,9 +261,9 @@ void TestReceiptPrinting::salvarFollowsTheEditingOfTheRow() {
     choose(window, "RgPaginaCodigo_IBM850");
     QVERIFY(save->isEnabled());
     QTest::mouseClick(save, Qt::LeftButton);
-    QCOMPARE(m_settings->text(Settings::PrinterCodePage), QStringLiteral("IBM850"));
+    QCOMPARE(m_test->settings().text(Settings::PrinterCodePage), QStringLiteral("IBM850"));
 
-    QTest::mouseClick(button(window, "BtSair"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtSair"), Qt::LeftButton);
     QVERIFY(!window.isVisible());
 }
 
@@ -298,7 +271,7 @@ void TestReceiptPrinting::theMenuCommandOpensTheSettingsWindow() {
     CommandWindows windows;
     registerPrinterWindows(windows);
     const std::unique_ptr<QDialog> window =
-        windows.create(MainCommand::ImpressoraNaoFiscal, *m_context, LoggedUser{});
+        windows.create(MainCommand::ImpressoraNaoFiscal, m_test->context(), LoggedUser{});
     QVERIFY(qobject_cast<TFPortaImpressora*>(window.get()));
 }
 

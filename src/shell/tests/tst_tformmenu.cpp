@@ -12,20 +12,13 @@
 
 #include "common/settings.h"
 #include "data/database.h"
-#include "shell/core/appcontext.h"
 #include "shell/core/closingrules.h"
 #include "shell/ui/alertspanel.h"
 #include "shell/ui/commandwindows.h"
 #include "shell/ui/logopicture.h"
 #include "shell/ui/permissionpanel.h"
 #include "shell/ui/tformmenu.h"
-#include "support/captureprinter.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
-
-#include "recordinglauncher.h"
-#include "recordingurlopener.h"
+#include "support/testcontext.h"
 
 namespace {
 
@@ -82,14 +75,7 @@ private:
     void showLoggedIn(const LoggedUser& user);
     void registerCounting(MainCommand command);
 
-    std::unique_ptr<TestDatabase> m_test;
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<RecordingMessages> m_messages;
-    std::unique_ptr<RecordingUrlOpener> m_urls;
-    std::unique_ptr<RecordingLauncher> m_launcher;
-    CapturePrinter m_printer;
-    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<TestContext> m_test;
     std::unique_ptr<CommandWindows> m_windows;
     std::unique_ptr<ClosingRules> m_closing;
     std::unique_ptr<TFormMenu> m_menu;
@@ -97,17 +83,9 @@ private:
 };
 
 void TestTFormMenu::init() {
-    m_test = std::make_unique<TestDatabase>();
-    m_settings = std::make_unique<Settings>();
-    m_clock = std::make_unique<FixedClock>();
-    m_messages = std::make_unique<RecordingMessages>();
-    m_urls = std::make_unique<RecordingUrlOpener>();
-    m_launcher = std::make_unique<RecordingLauncher>();
-    m_context = std::make_unique<AppContext>(
-        AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, m_printer});
+    m_test = std::make_unique<TestContext>();
     m_windows = std::make_unique<CommandWindows>();
-    m_closing = std::make_unique<ClosingRules>(*m_messages, *m_launcher);
+    m_closing = std::make_unique<ClosingRules>(m_test->messages(), m_test->launcher());
     m_opened.clear();
 }
 
@@ -115,7 +93,6 @@ void TestTFormMenu::cleanup() {
     m_menu.reset();
     m_closing.reset();
     m_windows.reset();
-    m_context.reset();
     m_test.reset();
 }
 
@@ -130,7 +107,7 @@ void TestTFormMenu::registerCounting(MainCommand command) {
 
 void TestTFormMenu::showLoggedIn(const LoggedUser& user) {
     if (!m_menu)
-        m_menu = std::make_unique<TFormMenu>(*m_context, *m_windows, *m_closing);
+        m_menu = std::make_unique<TFormMenu>(m_test->context(), *m_windows, *m_closing);
     int prompts = 0;
     m_menu->setLoginPrompt([user, &prompts] {
         ++prompts;
@@ -145,7 +122,7 @@ void TestTFormMenu::showLoggedIn(const LoggedUser& user) {
 }
 
 void TestTFormMenu::captionsAndMenuOrder() {
-    m_menu = std::make_unique<TFormMenu>(*m_context, *m_windows, *m_closing);
+    m_menu = std::make_unique<TFormMenu>(m_test->context(), *m_windows, *m_closing);
     QCOMPARE(m_menu->windowTitle(), QStringLiteral("Menu Inicial"));
 
     QStringList buttons;
@@ -264,18 +241,18 @@ void TestTFormMenu::functionKeyOfAHiddenButtonShowsTheMessageAndOpensNothing() {
     registerCounting(MainCommand::OrdemServico);
     showLoggedIn(userOfLevel(level));
     if (!message.isEmpty())
-        m_messages->expect(message);
+        m_test->messages().expect(message);
 
     // The key works whatever control has the focus.
     auto* focus = m_menu->findChild<QToolButton*>(QStringLiteral("SpeedButton1"));
     focus->setFocus();
     QTest::keyClick(focus, Qt::Key(key));
-    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     QCOMPARE(m_opened.size(), opened);
 }
 
 void TestTFormMenu::statusBarPanels() {
-    m_menu = std::make_unique<TFormMenu>(*m_context, *m_windows, *m_closing);
+    m_menu = std::make_unique<TFormMenu>(m_test->context(), *m_windows, *m_closing);
     QCOMPARE(m_menu->statusText(3), QStringLiteral("Versão 2021 - 1.0.0.1"));
     showLoggedIn(userOfLevel(QStringLiteral("S")));
     QCOMPARE(m_menu->statusText(0), QStringLiteral("10:30:00"));
@@ -300,10 +277,11 @@ void TestTFormMenu::commandsWithoutAWindowAreDisabled() {
     QCOMPARE(m_opened, (QList<MainCommand>{MainCommand::Fluxo, MainCommand::Fluxo}));
 
     // The footer opens the maker's page.
-    m_settings->setValue(Settings::MakerSite, QStringLiteral("www.exemplo.com.br"));
+    m_test->settings().setValue(Settings::MakerSite, QStringLiteral("www.exemplo.com.br"));
     QTest::mouseClick(m_menu->findChild<QPushButton*>(QStringLiteral("LabContato")),
                       Qt::LeftButton);
-    QCOMPARE(m_urls->opened(), QList<QUrl>{QUrl(QStringLiteral("http://www.exemplo.com.br"))});
+    QCOMPARE(m_test->urls().opened(),
+             QList<QUrl>{QUrl(QStringLiteral("http://www.exemplo.com.br"))});
 }
 
 void TestTFormMenu::unreadableLogoKeepsTheBuiltInPicture() {
@@ -314,16 +292,16 @@ void TestTFormMenu::unreadableLogoKeepsTheBuiltInPicture() {
     notAPicture.close();
     m_test->db().insertRow(QStringLiteral("logo"), {{QStringLiteral("LogoCaminho"), path}});
 
-    m_menu = std::make_unique<TFormMenu>(*m_context, *m_windows, *m_closing);
+    m_menu = std::make_unique<TFormMenu>(m_test->context(), *m_windows, *m_closing);
     const auto* picture = m_menu->findChild<LogoPicture*>(QStringLiteral("Image1"));
     const qint64 builtIn = picture->pixmap().cacheKey();
     QImageReader reader(path);
     QVERIFY(reader.read().isNull());
-    m_messages->expect(QStringLiteral("Não foi possível carregar a imagem \"%1\":\n%2")
-                           .arg(QDir::toNativeSeparators(path), reader.errorString()),
-                       QStringLiteral("Erro"), Messages::Icon::Error);
+    m_test->messages().expect(QStringLiteral("Não foi possível carregar a imagem \"%1\":\n%2")
+                                  .arg(QDir::toNativeSeparators(path), reader.errorString()),
+                              QStringLiteral("Erro"), Messages::Icon::Error);
     showLoggedIn(userOfLevel(QStringLiteral("S")));
-    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     QCOMPARE(picture->pixmap().cacheKey(), builtIn);
     QVERIFY(m_menu->isVisible());
 }
@@ -331,30 +309,32 @@ void TestTFormMenu::unreadableLogoKeepsTheBuiltInPicture() {
 void TestTFormMenu::clerkAnsweringNoStays() {
     showLoggedIn(userOfLevel(QStringLiteral("V")));
     QSignalSpy ended(m_menu.get(), &TFormMenu::endRequested);
-    m_messages->expect(QStringLiteral("Deseja realmente sair do Programa?"), Messages::Button::No);
+    m_test->messages().expect(QStringLiteral("Deseja realmente sair do Programa?"),
+                              Messages::Button::No);
     QTest::keyClick(m_menu.get(), Qt::Key_F7);
-    QVERIFY(m_messages->done());
+    QVERIFY(m_test->messages().done());
     QVERIFY(m_menu->isVisible());
     QCOMPARE(ended.count(), 0);
 
-    m_messages->expect(QStringLiteral("Deseja realmente sair do Programa?"), Messages::Button::Yes);
+    m_test->messages().expect(QStringLiteral("Deseja realmente sair do Programa?"),
+                              Messages::Button::Yes);
     m_menu->findChild<QToolButton*>(QStringLiteral("SpeedButton6"))->click();
     QCOMPARE(ended.count(), 1);
     QVERIFY(!m_menu->isVisible());
-    QVERIFY(m_launcher->started().isEmpty());
+    QVERIFY(m_test->launcher().started().isEmpty());
 }
 
 void TestTFormMenu::backupFromTheMenuEndsTheProgram() {
     showLoggedIn(userOfLevel(QStringLiteral("S")));
     QSignalSpy ended(m_menu.get(), &TFormMenu::endRequested);
-    m_messages->expect(QStringLiteral("Deseja Fazer Backup da Base de Dados?"),
-                       Messages::Button::No);
+    m_test->messages().expect(QStringLiteral("Deseja Fazer Backup da Base de Dados?"),
+                              Messages::Button::No);
     m_menu->findChild<QAction*>(QStringLiteral("BackuUp1"))->trigger();
-    QVERIFY(m_messages->done());
+    QVERIFY(m_test->messages().done());
     QCOMPARE(ended.count(), 1);
     QVERIFY(!m_menu->isVisible());
     m_closing->finish();
-    QVERIFY(m_launcher->started().isEmpty());
+    QVERIFY(m_test->launcher().started().isEmpty());
 }
 
 void TestTFormMenu::permissionPanelShowsThePersonalisedViewUntilItCloses() {
