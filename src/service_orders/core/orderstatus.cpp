@@ -1,5 +1,7 @@
 #include "service_orders/core/orderstatus.h"
 
+#include "sales/core/till.h"
+
 const QString OrderStatus::ServiceOrder = QStringLiteral("PV");
 const QString OrderStatus::Quote = QStringLiteral("OC");
 const QString OrderStatus::Open = QStringLiteral("EM ABERTO");
@@ -23,20 +25,14 @@ const QStringList& OrderStatus::statuses() {
 }
 
 const QList<OrderStatus::PaymentType>& OrderStatus::paymentTypes() {
-    static const QList<PaymentType> list{
-        {QStringLiteral("Dinheiro"), QStringLiteral("DINHEIRO")},
-        {QStringLiteral("Cheque À vista"), QStringLiteral("CHEQUE A VISTA")},
-        {QStringLiteral("Cheque Pré"), QStringLiteral("CHEQUE PRE")},
-        {QStringLiteral("Depósito"), QStringLiteral("DEPOSITO")},
-        {QStringLiteral("Cartão Crédito"), QStringLiteral("CARTAO CREDITO")},
-        {QStringLiteral("Cartão de Débito"), QStringLiteral("CARTAO DEBITO")},
-        {QStringLiteral("Parcelado"), QStringLiteral("PARCELADO")},
-        {QStringLiteral("Boleto"), QStringLiteral("BOLETO")},
-        {QStringLiteral("Promissória"), QStringLiteral("PROMISSÓRIA")},
-        {QStringLiteral("Ticket"), QStringLiteral("TICKET")},
-        {QStringLiteral("À prazo"), QStringLiteral("A PRAZO")},
-        {QStringLiteral("Outros"), QStringLiteral("OUTROS")},
-    };
+    // The till's forms with their stored words; only the first is captioned without "(Padrão)".
+    static const QList<PaymentType> list = [] {
+        QList<PaymentType> types;
+        for (const Till::PaymentForm& form : Till::paymentForms())
+            types.append({form.caption, form.word});
+        types.first().caption = QStringLiteral("Dinheiro");
+        return types;
+    }();
     return list;
 }
 
