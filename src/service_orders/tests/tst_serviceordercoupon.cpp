@@ -3,29 +3,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/settings.h"
 #include "data/query.h"
-#include "platform/programlauncher.h"
-#include "platform/urlopener.h"
 #include "service_orders/core/fieldlabels.h"
 #include "service_orders/core/serviceordercoupon.h"
 #include "service_orders/core/serviceorderreportdata.h"
 #include "service_orders/ui/serviceorderprintouts.h"
-#include "shell/core/appcontext.h"
-#include "support/builders.h"
-#include "support/captureprinter.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
+#include "support/testcontext.h"
 
 #include <memory>
 
 namespace {
-
-class NoUrls final : public UrlOpener {
-public:
-    bool open(const QUrl&) override { return false; }
-};
 
 const QString Latin1 = QStringLiteral("ISO-8859-1");
 const QString Single = QString(40, QLatin1Char('-'));
@@ -69,25 +56,11 @@ private:
     qint64 order(const QStringList& lines, double discount);
     void setPrinter(const QString& porta, const QString& model);
 
-    std::unique_ptr<TestDatabase> m_test;
-    std::unique_ptr<Settings> m_settings;
-    FixedClock m_clock;
-    std::unique_ptr<RecordingMessages> m_messages;
-    NoUrls m_urls;
-    std::unique_ptr<ProgramLauncher> m_launcher;
-    CapturePrinter m_printer;
-    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<TestContext> m_test;
 };
 
 void TestServiceOrderCoupon::init() {
-    m_test = std::make_unique<TestDatabase>();
-    m_settings = std::make_unique<Settings>();
-    m_messages = std::make_unique<RecordingMessages>();
-    m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
-    m_printer = CapturePrinter();
-    m_context = std::make_unique<AppContext>(
-        AppContext{m_test->db(), *m_settings, m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), m_urls, *m_launcher, m_printer});
+    m_test = std::make_unique<TestContext>();
     m_test->db().insertRow(QStringLiteral("empresa"),
                            {{QStringLiteral("Empresa"), QStringLiteral("LOJA SÃO JOÃO")},
                             {QStringLiteral("End"), QStringLiteral("RUA DAS FLORES, 100")},
@@ -102,8 +75,7 @@ void TestServiceOrderCoupon::init() {
 }
 
 void TestServiceOrderCoupon::cleanup() {
-    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
-    m_context.reset();
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     m_test.reset();
 }
 
@@ -112,24 +84,23 @@ qint64 TestServiceOrderCoupon::order(const QStringList& lines, double discount) 
     for (const QString& line : lines)
         gross += line.section(QLatin1Char('|'), 1, 1).toDouble() *
                  line.section(QLatin1Char('|'), 2, 2).toDouble();
-    const qint64 key =
-        Builders(m_test->db())
-            .serviceOrder({{QStringLiteral("Codigo"), 12},
-                           {QStringLiteral("CodCliente"), 7},
-                           {QStringLiteral("NomeCliente"), QStringLiteral("JOSÉ DA SILVA")},
-                           {QStringLiteral("CPFCNPJ"), QStringLiteral("123.456.789-00")},
-                           {QStringLiteral("Fone"), QStringLiteral("(19)3232-0000")},
-                           {QStringLiteral("Celular"), QStringLiteral("(19)99876-5432")},
-                           {QStringLiteral("Equopamento"), QStringLiteral("NOTEBOOK")},
-                           {QStringLiteral("NumSerie"), QStringLiteral("SN-123")},
-                           {QStringLiteral("DefeitoReclama"), QStringLiteral("TELA QUEBRADA")},
-                           {QStringLiteral("Obs"), QStringLiteral("CLIENTE AGUARDA ORÇAMENTO")},
-                           {QStringLiteral("Tecnico"), QStringLiteral("CARLOS")},
-                           {QStringLiteral("Atendente"), QStringLiteral("MARIA")},
-                           {QStringLiteral("DataEntrega"), QDate(2026, 12, 20)},
-                           {QStringLiteral("HoraEntrega"), QTime(14, 30)},
-                           {QStringLiteral("Desconto"), discount},
-                           {QStringLiteral("VrTotal"), gross - discount}});
+    const qint64 key = m_test->build().serviceOrder(
+        {{QStringLiteral("Codigo"), 12},
+         {QStringLiteral("CodCliente"), 7},
+         {QStringLiteral("NomeCliente"), QStringLiteral("JOSÉ DA SILVA")},
+         {QStringLiteral("CPFCNPJ"), QStringLiteral("123.456.789-00")},
+         {QStringLiteral("Fone"), QStringLiteral("(19)3232-0000")},
+         {QStringLiteral("Celular"), QStringLiteral("(19)99876-5432")},
+         {QStringLiteral("Equopamento"), QStringLiteral("NOTEBOOK")},
+         {QStringLiteral("NumSerie"), QStringLiteral("SN-123")},
+         {QStringLiteral("DefeitoReclama"), QStringLiteral("TELA QUEBRADA")},
+         {QStringLiteral("Obs"), QStringLiteral("CLIENTE AGUARDA ORÇAMENTO")},
+         {QStringLiteral("Tecnico"), QStringLiteral("CARLOS")},
+         {QStringLiteral("Atendente"), QStringLiteral("MARIA")},
+         {QStringLiteral("DataEntrega"), QDate(2026, 12, 20)},
+         {QStringLiteral("HoraEntrega"), QTime(14, 30)},
+         {QStringLiteral("Desconto"), discount},
+         {QStringLiteral("VrTotal"), gross - discount}});
     for (const QString& line : lines)
         m_test->db().insertRow(
             QStringLiteral("tbitemsordem"),
@@ -220,7 +191,7 @@ void TestServiceOrderCoupon::orderCoupon() {
         shown = {{QStringLiteral("Equipamento"), equipmentLabel},
                  {QStringLiteral("NSerie"), serialLabel}};
     const ReceiptDocument coupon = ServiceOrderCoupon::order(
-        data, ServiceOrderCoupon::labels(shown, data), m_clock.now(), model, Latin1);
+        data, ServiceOrderCoupon::labels(shown, data), m_test->clock().now(), model, Latin1);
 
     const QString equipment =
         equipmentLabel.isEmpty() ? QStringLiteral("Equipamento") : equipmentLabel;
@@ -286,8 +257,8 @@ void TestServiceOrderCoupon::deliveryCoupon() {
                                 {QStringLiteral("Previsao"), QStringLiteral("PEÇAS")}});
     const auto data = ServiceOrderReportData::read(m_test->db(), order({}, 0));
     const ReceiptDocument coupon = ServiceOrderCoupon::delivery(
-        data, ServiceOrderCoupon::labels(FieldLabels::read(m_test->db()), data), m_clock.now(),
-        model, codePage);
+        data, ServiceOrderCoupon::labels(FieldLabels::read(m_test->db()), data),
+        m_test->clock().now(), model, codePage);
 
     const QStringList expected{
         QStringLiteral("==========   RECIBO DE ENTREGA   ======="),
@@ -332,39 +303,39 @@ void TestServiceOrderCoupon::couponNeedsTheEnabledPrinter() {
     setPrinter(porta, QStringLiteral("D"));
     const qint64 key = order({QStringLiteral("TROCA DE TELA|1|150")}, 0);
     QString settingsWindow;
-    m_messages->expect(QStringLiteral("Impressora Não fiscal não foi configurada!"));
+    m_test->messages().expect(QStringLiteral("Impressora Não fiscal não foi configurada!"));
     QTimer::singleShot(0, this, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             settingsWindow = modal->windowTitle();
             modal->close();
         }
     });
-    ServiceOrderPrintouts(*m_context, nullptr).deliveryCoupon(key);
+    ServiceOrderPrintouts(m_test->context(), nullptr).deliveryCoupon(key);
     QCOMPARE(settingsWindow, QStringLiteral("Porta da Impressora"));
-    QVERIFY(m_printer.jobs().isEmpty());
+    QVERIFY(m_test->printer().jobs().isEmpty());
 }
 
 void TestServiceOrderCoupon::cancelledDialogPrintsNothing() {
     setPrinter(QStringLiteral("S"), QStringLiteral("E"));
     const qint64 key = order({QStringLiteral("TROCA DE TELA|1|150")}, 0);
-    m_messages->expectPrinter(std::nullopt);
-    ServiceOrderPrintouts(*m_context, nullptr).orderCoupon(key);
-    QVERIFY(m_printer.jobs().isEmpty());
-    QCOMPARE(m_messages->shown().size(), 1);
+    m_test->messages().expectPrinter(std::nullopt);
+    ServiceOrderPrintouts(m_test->context(), nullptr).orderCoupon(key);
+    QVERIFY(m_test->printer().jobs().isEmpty());
+    QCOMPARE(m_test->messages().shown().size(), 1);
 }
 
 void TestServiceOrderCoupon::couponGoesToTheChosenPrinterWithTheScreenLabels() {
     setPrinter(QStringLiteral("S"), QStringLiteral("E"));
     const qint64 key = order({QStringLiteral("TROCA DE TELA|1|150")}, 0);
-    m_messages->expectPrinter(QStringLiteral("Balcao"));
-    m_messages->expect(QStringLiteral("Impressão Enviada com Sucesso!"));
-    ServiceOrderPrintouts printouts(*m_context, nullptr);
+    m_test->messages().expectPrinter(QStringLiteral("Balcao"));
+    m_test->messages().expect(QStringLiteral("Impressão Enviada com Sucesso!"));
+    ServiceOrderPrintouts printouts(m_test->context(), nullptr);
     printouts.setFieldLabels({{QStringLiteral("Equipamento"), QStringLiteral("APARELHO")},
                               {QStringLiteral("NSerie"), QStringLiteral("IMEI")}});
     printouts.orderCoupon(key);
 
-    QCOMPARE(m_printer.jobs().size(), 1);
-    const CapturePrinter::Job& job = m_printer.jobs().constFirst();
+    QCOMPARE(m_test->printer().jobs().size(), 1);
+    const CapturePrinter::Job& job = m_test->printer().jobs().constFirst();
     QCOMPARE(job.title, QStringLiteral("CUPOM DE VENDA"));
     QCOMPARE(job.printer, QStringLiteral("Balcao"));
     QVERIFY(job.bytes().contains("\r\nAPARELHO NOTEBOOK\r\nIMEI.: SN-123\r\n"));

@@ -5,10 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/settings.h"
 #include "data/query.h"
-#include "platform/programlauncher.h"
-#include "platform/urlopener.h"
 #include "reporting/renderedreport.h"
 #include "reporting/reporterror.h"
 #include "reporting/reportrenderer.h"
@@ -16,12 +13,7 @@
 #include "service_orders/core/serviceorderreport.h"
 #include "service_orders/core/serviceorderreportdata.h"
 #include "service_orders/ui/serviceorderprintouts.h"
-#include "shell/core/appcontext.h"
-#include "support/builders.h"
-#include "support/captureprinter.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
+#include "support/testcontext.h"
 
 #include <memory>
 
@@ -29,11 +21,6 @@ using Layout = ServiceOrderReport::Layout;
 Q_DECLARE_METATYPE(ServiceOrderReport::Layout)
 
 namespace {
-
-class NoUrls final : public UrlOpener {
-public:
-    bool open(const QUrl&) override { return false; }
-};
 
 QStringList texts(const RenderedPage& page) {
     QStringList list;
@@ -79,12 +66,11 @@ private:
     void labelRow();
     RenderedReport render(Layout layout, qint64 key) const;
 
-    std::unique_ptr<TestDatabase> m_test;
-    FixedClock m_clock;
+    std::unique_ptr<TestContext> m_test;
 };
 
 void TestServiceOrderReport::init() {
-    m_test = std::make_unique<TestDatabase>();
+    m_test = std::make_unique<TestContext>();
     Database& db = m_test->db();
     db.insertRow(QStringLiteral("empresa"),
                  {{QStringLiteral("Empresa"), QStringLiteral("LOJA SÃO JOÃO")},
@@ -100,18 +86,18 @@ void TestServiceOrderReport::init() {
                   {QStringLiteral("Telefone3"), QStringLiteral("(19)3232-3000")},
                   {QStringLiteral("Site"), QStringLiteral("www.loja.com.br")},
                   {QStringLiteral("Email"), QStringLiteral("loja@loja.com.br")}});
-    Builders(db).customer({{QStringLiteral("Codigo"), 7},
-                           {QStringLiteral("Nome"), QStringLiteral("JOSÉ DA SILVA")},
-                           {QStringLiteral("CIC"), QStringLiteral("123.456.789-00")},
-                           {QStringLiteral("RG"), QStringLiteral("12.345.678-9")},
-                           {QStringLiteral("Endereco"), QStringLiteral("RUA B, 20")},
-                           {QStringLiteral("CARRO"), QStringLiteral("JARDIM")},
-                           {QStringLiteral("Cidade"), QStringLiteral("VALINHOS")},
-                           {QStringLiteral("UF"), QStringLiteral("MG")},
-                           {QStringLiteral("Fone"), QStringLiteral("(19)3333-4444")},
-                           {QStringLiteral("Celular"), QStringLiteral("(19)98888-7777")}});
+    m_test->build().customer({{QStringLiteral("Codigo"), 7},
+                              {QStringLiteral("Nome"), QStringLiteral("JOSÉ DA SILVA")},
+                              {QStringLiteral("CIC"), QStringLiteral("123.456.789-00")},
+                              {QStringLiteral("RG"), QStringLiteral("12.345.678-9")},
+                              {QStringLiteral("Endereco"), QStringLiteral("RUA B, 20")},
+                              {QStringLiteral("CARRO"), QStringLiteral("JARDIM")},
+                              {QStringLiteral("Cidade"), QStringLiteral("VALINHOS")},
+                              {QStringLiteral("UF"), QStringLiteral("MG")},
+                              {QStringLiteral("Fone"), QStringLiteral("(19)3333-4444")},
+                              {QStringLiteral("Celular"), QStringLiteral("(19)98888-7777")}});
     // A customer with another code must not be read.
-    Builders(db).customer(
+    m_test->build().customer(
         {{QStringLiteral("Codigo"), 8}, {QStringLiteral("RG"), QStringLiteral("99")}});
     db.insertRow(QStringLiteral("tb_mensagems"), {{QStringLiteral("Mensagem1"), OrderFooter},
                                                   {QStringLiteral("Mensagem2"), DeliveryFooter}});
@@ -142,7 +128,7 @@ qint64 TestServiceOrderReport::order(int lines, bool customer) {
         {QStringLiteral("Desconto"), 5.0},
         {QStringLiteral("VrTotal"), 150.0 * (lines > 0) + 15.0 * (lines - 1) - 5.0},
     };
-    const qint64 key = Builders(m_test->db()).serviceOrder(header);
+    const qint64 key = m_test->build().serviceOrder(header);
     for (int i = 0; i < lines; ++i)
         m_test->db().insertRow(
             QStringLiteral("tbitemsordem"),
@@ -166,7 +152,7 @@ void TestServiceOrderReport::labelRow() {
 RenderedReport TestServiceOrderReport::render(Layout layout, qint64 key) const {
     const auto data = ServiceOrderReportData::read(m_test->db(), key);
     const auto report = ServiceOrderReport::make(data, layout, m_test->folder());
-    return ReportRenderer::render(report->definition(), m_clock);
+    return ReportRenderer::render(report->definition(), m_test->clock());
 }
 
 void TestServiceOrderReport::layoutPrintsItsTexts_data() {
@@ -505,15 +491,8 @@ void TestServiceOrderReport::printoutsRefuseOrPreview() {
     QFETCH(bool, customer);
     QFETCH(QString, message);
     QFETCH(QString, previewTitle);
-    Settings settings;
-    RecordingMessages messages;
-    NoUrls urls;
-    ProgramLauncher launcher(m_test->folder());
-    CapturePrinter printer;
-    AppContext context{m_test->db(), settings, m_clock, messages, ProgramFolders(m_test->folder()),
-                       urls,         launcher, printer};
     if (!message.isEmpty())
-        messages.expect(message);
+        m_test->messages().expect(message);
     QString shown;
     QTimer::singleShot(0, this, [&] {
         if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
@@ -521,10 +500,10 @@ void TestServiceOrderReport::printoutsRefuseOrPreview() {
             preview->reject();
         }
     });
-    ServiceOrderPrintouts(context, nullptr).orderA4(order(2, customer));
+    ServiceOrderPrintouts(m_test->context(), nullptr).orderA4(order(2, customer));
     QCoreApplication::processEvents();
     QCOMPARE(shown, previewTitle);
-    QVERIFY2(messages.done(), qPrintable(messages.pending()));
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
 }
 
 QTEST_MAIN(TestServiceOrderReport)

@@ -7,30 +7,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/settings.h"
-#include "platform/programlauncher.h"
-#include "platform/urlopener.h"
 #include "reporting/ui/reportpreview.h"
 #include "service_orders/ui/serviceorderprintwindows.h"
 #include "service_orders/ui/tform_pesquisa.h"
-#include "shell/core/appcontext.h"
 #include "shell/ui/commandwindows.h"
-#include "support/builders.h"
-#include "support/captureprinter.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
+#include "support/childwidget.h"
+#include "support/testcontext.h"
 
 #include <memory>
-
-namespace {
-
-class NoUrls final : public UrlOpener {
-public:
-    bool open(const QUrl&) override { return false; }
-};
-
-} // namespace
 
 class TestStatusSearchWindow : public QObject {
     Q_OBJECT
@@ -49,34 +33,15 @@ private Q_SLOTS:
     void imprimirPreviewsTheOrdersInView();
 
 private:
-    template <typename T> T* child(const QWidget& window, const char* name) {
-        T* found = window.findChild<T*>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
     std::unique_ptr<QDialog> shownWindow();
     static int gridRows(const QWidget& window);
 
-    std::unique_ptr<TestDatabase> m_test;
-    std::unique_ptr<Settings> m_settings;
-    FixedClock m_clock{QDateTime(QDate(2026, 3, 20), QTime(9, 0))};
-    std::unique_ptr<RecordingMessages> m_messages;
-    NoUrls m_urls;
-    std::unique_ptr<ProgramLauncher> m_launcher;
-    CapturePrinter m_printer;
-    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<TestContext> m_test;
 };
 
 void TestStatusSearchWindow::init() {
-    m_test = std::make_unique<TestDatabase>();
-    m_settings = std::make_unique<Settings>();
-    m_messages = std::make_unique<RecordingMessages>();
-    m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
-    m_context = std::make_unique<AppContext>(
-        AppContext{m_test->db(), *m_settings, m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), m_urls, *m_launcher, m_printer});
-    Builders build(m_test->db());
+    m_test = std::make_unique<TestContext>(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
+    Builders& build = m_test->build();
     const auto order = [&build](const char* status, const char* technician, const char* customer,
                                 QDate entered, double total) {
         build.serviceOrder({{QStringLiteral("Andamento"), QString::fromUtf8(status)},
@@ -91,8 +56,7 @@ void TestStatusSearchWindow::init() {
 }
 
 void TestStatusSearchWindow::cleanup() {
-    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
-    m_context.reset();
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     m_test.reset();
 }
 
@@ -100,7 +64,7 @@ std::unique_ptr<QDialog> TestStatusSearchWindow::shownWindow() {
     CommandWindows windows;
     registerServiceOrderPrintWindows(windows);
     std::unique_ptr<QDialog> window =
-        windows.create(MainCommand::PesquisaAndamentoOS, *m_context, LoggedUser());
+        windows.create(MainCommand::PesquisaAndamentoOS, m_test->context(), LoggedUser());
     if (!qobject_cast<TForm_Pesquisa*>(window.get()))
         qFatal("the status search is not registered");
     window->show();
@@ -117,19 +81,21 @@ int TestStatusSearchWindow::gridRows(const QWidget& window) {
 void TestStatusSearchWindow::opensOnTodayAndTheOrdersInOpen() {
     const auto window = shownWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("Pesquisa Andamento das O.S"));
-    auto* status = child<QComboBox>(*window, "CBAndamento");
+    auto* status = childWidget<QComboBox>(*window, "CBAndamento");
     QCOMPARE(status->currentText(), QStringLiteral("EM ABERTO"));
     QCOMPARE(status->count(), 10);
     QCOMPARE(status->itemText(9), QStringLiteral("AGUARDANDO PEÇAS"));
-    QCOMPARE(child<QLineEdit>(*window, "MaskEdit1")->displayText(), QStringLiteral("20/03/2026"));
-    QCOMPARE(child<QLineEdit>(*window, "MaskEdit2")->displayText(), QStringLiteral("20/03/2026"));
-    QCOMPARE(child<QLineEdit>(*window, "EdCliente")->toolTip(),
+    QCOMPARE(childWidget<QLineEdit>(*window, "MaskEdit1")->displayText(),
+             QStringLiteral("20/03/2026"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "MaskEdit2")->displayText(),
+             QStringLiteral("20/03/2026"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdCliente")->toolTip(),
              QStringLiteral("Digite o nome do cliente!"));
     QCOMPARE(gridRows(*window), 2);
-    QCOMPARE(child<QLabel>(*window, "LabTotal")->text(), QStringLiteral("R$ 1.234,50"));
-    QCOMPARE(child<QLabel>(*window, "LabRegistros")->text(),
+    QCOMPARE(childWidget<QLabel>(*window, "LabTotal")->text(), QStringLiteral("R$ 1.234,50"));
+    QCOMPARE(childWidget<QLabel>(*window, "LabRegistros")->text(),
              QStringLiteral("Total de Registro: 2"));
-    auto* model = child<QTableView>(*window, "DBGrid1")->model();
+    auto* model = childWidget<QTableView>(*window, "DBGrid1")->model();
     QStringList headers;
     for (int column = 0; column < model->columnCount(); ++column)
         headers << model->headerData(column, Qt::Horizontal).toString();
@@ -142,20 +108,20 @@ void TestStatusSearchWindow::opensOnTodayAndTheOrdersInOpen() {
 
 void TestStatusSearchWindow::wrongDateIsRefusedWithItsMessage() {
     const auto window = shownWindow();
-    auto* from = child<QLineEdit>(*window, "MaskEdit1");
+    auto* from = childWidget<QLineEdit>(*window, "MaskEdit1");
     from->setText(QStringLiteral("31/02/2026"));
-    m_messages->expect(QStringLiteral("'31/02/2026' não é uma data válida"), QStringLiteral("Erro"),
-                       Messages::Icon::Error);
-    QTest::mouseClick(child<QPushButton>(*window, "BtOK"), Qt::LeftButton);
+    m_test->messages().expect(QStringLiteral("'31/02/2026' não é uma data válida"),
+                              QStringLiteral("Erro"), Messages::Icon::Error);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtOK"), Qt::LeftButton);
     QCOMPARE(gridRows(*window), 2);
-    QCOMPARE(child<QLabel>(*window, "LabRegistros")->text(),
+    QCOMPARE(childWidget<QLabel>(*window, "LabRegistros")->text(),
              QStringLiteral("Total de Registro: 2"));
 }
 
 void TestStatusSearchWindow::enterInTheSecondDateAppliesThePeriod() {
     const auto window = shownWindow();
-    auto* from = child<QLineEdit>(*window, "MaskEdit1");
-    auto* to = child<QLineEdit>(*window, "MaskEdit2");
+    auto* from = childWidget<QLineEdit>(*window, "MaskEdit1");
+    auto* to = childWidget<QLineEdit>(*window, "MaskEdit2");
     from->setText(QStringLiteral("01/02/2026"));
     to->setText(QStringLiteral("28/02/2026"));
     from->setFocus();
@@ -164,31 +130,31 @@ void TestStatusSearchWindow::enterInTheSecondDateAppliesThePeriod() {
     QCOMPARE(gridRows(*window), 2);
     QTest::keyClick(to, Qt::Key_Return);
     QCOMPARE(gridRows(*window), 1);
-    QCOMPARE(child<QLabel>(*window, "LabTotal")->text(), QStringLiteral("R$ 80,00"));
+    QCOMPARE(childWidget<QLabel>(*window, "LabTotal")->text(), QStringLiteral("R$ 80,00"));
     QVERIFY(window->isVisible());
 }
 
 void TestStatusSearchWindow::clickOnTheDateCaptionsPutsToday() {
     const auto window = shownWindow();
-    auto* from = child<QLineEdit>(*window, "MaskEdit1");
-    auto* to = child<QLineEdit>(*window, "MaskEdit2");
+    auto* from = childWidget<QLineEdit>(*window, "MaskEdit1");
+    auto* to = childWidget<QLineEdit>(*window, "MaskEdit2");
     from->clear();
     to->clear();
-    QTest::mouseClick(child<QLabel>(*window, "LabDe"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QLabel>(*window, "LabDe"), Qt::LeftButton);
     QCOMPARE(from->displayText(), QStringLiteral("20/03/2026"));
     QCOMPARE(to->text(), QStringLiteral("//"));
-    QTest::mouseClick(child<QLabel>(*window, "LabA"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QLabel>(*window, "LabA"), Qt::LeftButton);
     QCOMPARE(to->displayText(), QStringLiteral("20/03/2026"));
 }
 
 void TestStatusSearchWindow::technicianListIsReadWhenItDropsDown() {
     const auto window = shownWindow();
-    Builders build(m_test->db());
+    Builders& build = m_test->build();
     build.employee({{QStringLiteral("Nome"), QStringLiteral("CARLOS")},
                     {QStringLiteral("Funcao"), QStringLiteral("TÉCNICO")}});
     build.employee({{QStringLiteral("Nome"), QStringLiteral("BRUNO")},
                     {QStringLiteral("Funcao"), QStringLiteral("TÉCNICO")}});
-    auto* technician = child<QComboBox>(*window, "CBTecnico");
+    auto* technician = childWidget<QComboBox>(*window, "CBTecnico");
     QCOMPARE(technician->count(), 0);
     QTest::keyClick(technician, Qt::Key_F4);
     technician->hidePopup();
@@ -197,47 +163,49 @@ void TestStatusSearchWindow::technicianListIsReadWhenItDropsDown() {
     QCOMPARE(gridRows(*window), 2);
     technician->setCurrentIndex(1);
     QCOMPARE(gridRows(*window), 2);
-    QCOMPARE(child<QLabel>(*window, "LabTotal")->text(), QStringLiteral("R$ 1.080,00"));
+    QCOMPARE(childWidget<QLabel>(*window, "LabTotal")->text(), QStringLiteral("R$ 1.080,00"));
 }
 
 void TestStatusSearchWindow::customerNameNarrowsTheGridButNotTheTotals() {
     const auto window = shownWindow();
-    QTest::keyClicks(child<QLineEdit>(*window, "EdCliente"), QStringLiteral("ANA"));
+    QTest::keyClicks(childWidget<QLineEdit>(*window, "EdCliente"), QStringLiteral("ANA"));
     QCOMPARE(gridRows(*window), 2);
-    QTest::keyClicks(child<QLineEdit>(*window, "EdCliente"), QStringLiteral(" C"));
+    QTest::keyClicks(childWidget<QLineEdit>(*window, "EdCliente"), QStringLiteral(" C"));
     QCOMPARE(gridRows(*window), 1);
-    QCOMPARE(child<QLabel>(*window, "LabTotal")->text(), QStringLiteral("R$ 1.234,50"));
-    QCOMPARE(child<QLabel>(*window, "LabRegistros")->text(),
+    QCOMPARE(childWidget<QLabel>(*window, "LabTotal")->text(), QStringLiteral("R$ 1.234,50"));
+    QCOMPARE(childWidget<QLabel>(*window, "LabRegistros")->text(),
              QStringLiteral("Total de Registro: 2"));
-    QTest::mouseClick(child<QPushButton>(*window, "BtMostrarTodas"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtMostrarTodas"), Qt::LeftButton);
     QCOMPARE(gridRows(*window), 3);
-    QCOMPARE(child<QLabel>(*window, "LabRegistros")->text(),
+    QCOMPARE(childWidget<QLabel>(*window, "LabRegistros")->text(),
              QStringLiteral("Total de Registro: 3"));
 }
 
 void TestStatusSearchWindow::escapeGoesBackAndSairAsks() {
     const auto window = shownWindow();
-    auto* to = child<QLineEdit>(*window, "MaskEdit2");
+    auto* to = childWidget<QLineEdit>(*window, "MaskEdit2");
     to->setFocus();
     QTest::keyClick(to, Qt::Key_Escape);
     QVERIFY(window->isVisible());
-    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*window, "MaskEdit1"));
+    QCOMPARE(QApplication::focusWidget(), childWidget<QLineEdit>(*window, "MaskEdit1"));
 
-    m_messages->expect(QStringLiteral("Deseja sair da tela de pesquisa?"), QStringLiteral("SAIR"),
-                       Messages::Icon::Question, Messages::Button::No);
-    QTest::mouseClick(child<QPushButton>(*window, "BtSair"), Qt::LeftButton);
+    m_test->messages().expect(QStringLiteral("Deseja sair da tela de pesquisa?"),
+                              QStringLiteral("SAIR"), Messages::Icon::Question,
+                              Messages::Button::No);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtSair"), Qt::LeftButton);
     QVERIFY(window->isVisible());
-    m_messages->expect(QStringLiteral("Deseja sair da tela de pesquisa?"), QStringLiteral("SAIR"),
-                       Messages::Icon::Question, Messages::Button::Yes);
-    QTest::mouseClick(child<QPushButton>(*window, "BtSair"), Qt::LeftButton);
+    m_test->messages().expect(QStringLiteral("Deseja sair da tela de pesquisa?"),
+                              QStringLiteral("SAIR"), Messages::Icon::Question,
+                              Messages::Button::Yes);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtSair"), Qt::LeftButton);
     QVERIFY(!window->isVisible());
     QCOMPARE(window->result(), int(QDialog::Accepted));
 }
 
 void TestStatusSearchWindow::imprimirPreviewsTheOrdersInView() {
     const auto window = shownWindow();
-    child<QLineEdit>(*window, "MaskEdit1")->clear();
-    child<QLineEdit>(*window, "MaskEdit2")->setText(QStringLiteral("31/03/2026"));
+    childWidget<QLineEdit>(*window, "MaskEdit1")->clear();
+    childWidget<QLineEdit>(*window, "MaskEdit2")->setText(QStringLiteral("31/03/2026"));
     QString title;
     QStringList printed;
     QTimer::singleShot(0, this, [&] {
@@ -249,7 +217,7 @@ void TestStatusSearchWindow::imprimirPreviewsTheOrdersInView() {
             preview->reject();
         }
     });
-    QTest::mouseClick(child<QPushButton>(*window, "BtImprimir"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtImprimir"), Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("Relatório de Serviços"));
     QVERIFY(printed.contains(QStringLiteral("ANA SOUZA")));
     QVERIFY(printed.contains(QStringLiteral("BETO")));

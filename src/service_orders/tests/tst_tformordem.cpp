@@ -9,33 +9,21 @@
 #include <QTest>
 
 #include "common/password.h"
-#include "common/settings.h"
 #include "data/cursor.h"
 #include "data/query.h"
-#include "platform/programlauncher.h"
-#include "platform/urlopener.h"
 #include "products/core/stockbalance.h"
 #include "service_orders/core/orderstatus.h"
 #include "service_orders/core/serviceorder.h"
 #include "service_orders/ui/serviceorderwindows.h"
 #include "service_orders/ui/tformordem.h"
-#include "shell/core/appcontext.h"
 #include "shell/ui/commandwindows.h"
-#include "support/builders.h"
-#include "support/captureprinter.h"
-#include "support/fixedclock.h"
-#include "support/recordingmessages.h"
-#include "support/testdatabase.h"
+#include "support/childwidget.h"
+#include "support/testcontext.h"
 #include "support/typing.h"
 
 #include <memory>
 
 namespace {
-
-class NoUrls final : public UrlOpener {
-public:
-    bool open(const QUrl&) override { return false; }
-};
 
 using Printout = TFormOrdem::Printout;
 
@@ -66,15 +54,9 @@ private Q_SLOTS:
     void leavingAsks();
 
 private:
-    template <typename T> T* child(const QWidget& window, const char* name) {
-        T* found = window.findChild<T*>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
     std::unique_ptr<TFormOrdem> showWindow() {
         auto window = std::make_unique<TFormOrdem>(
-            *m_context, LoggedUser(),
+            m_test->context(), LoggedUser(),
             [this](Printout printout, qint64 key, const QMap<QString, QString>& labels) {
                 m_printed << std::make_pair(printout, key);
                 m_printedLabels = labels;
@@ -99,34 +81,19 @@ private:
                                  .arg(field));
     }
     void setSupervisorPassword(const QString& password) {
-        m_test->unlockUsers();
+        m_test->test().unlockUsers();
         Query::run(m_test->db(),
                    QStringLiteral("UPDATE \"USUARIOS\" SET \"SENHA\" = :s WHERE \"ID\" = 1"),
                    {{QStringLiteral("s"), Password::protect(password, Password::Cost::Minimal)}});
     }
 
-    std::unique_ptr<TestDatabase> m_test;
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<FixedClock> m_clock;
-    std::unique_ptr<RecordingMessages> m_messages;
-    std::unique_ptr<NoUrls> m_urls;
-    std::unique_ptr<ProgramLauncher> m_launcher;
-    CapturePrinter m_printer;
-    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<TestContext> m_test;
     QList<std::pair<Printout, qint64>> m_printed;
     QMap<QString, QString> m_printedLabels;
 };
 
 void TestTFormOrdem::init() {
-    m_test = std::make_unique<TestDatabase>();
-    m_settings = std::make_unique<Settings>();
-    m_clock = std::make_unique<FixedClock>();
-    m_messages = std::make_unique<RecordingMessages>();
-    m_urls = std::make_unique<NoUrls>();
-    m_launcher = std::make_unique<ProgramLauncher>(m_test->folder());
-    m_context = std::make_unique<AppContext>(
-        AppContext{m_test->db(), *m_settings, *m_clock, *m_messages,
-                   ProgramFolders(m_test->folder()), *m_urls, *m_launcher, m_printer});
+    m_test = std::make_unique<TestContext>();
     m_printed.clear();
     Query::run(m_test->db(), QStringLiteral("UPDATE \"configExt\" SET \"Desconto\" = 10"));
     if (Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"configExt\"")).toInt() ==
@@ -135,13 +102,7 @@ void TestTFormOrdem::init() {
 }
 
 void TestTFormOrdem::cleanup() {
-    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
-    m_context.reset();
-    m_launcher.reset();
-    m_urls.reset();
-    m_messages.reset();
-    m_clock.reset();
-    m_settings.reset();
+    QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));
     m_test.reset();
 }
 
@@ -150,7 +111,7 @@ void TestTFormOrdem::registeredForTheMenuCommand() {
     QVERIFY(!windows.has(MainCommand::OrdemServico));
     registerServiceOrderWindows(windows);
     const std::unique_ptr<QDialog> dialog =
-        windows.create(MainCommand::OrdemServico, *m_context, LoggedUser());
+        windows.create(MainCommand::OrdemServico, m_test->context(), LoggedUser());
     QVERIFY(qobject_cast<TFormOrdem*>(dialog.get()));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Ordem de Serviços / Orçamento"));
 }
@@ -176,78 +137,81 @@ void TestTFormOrdem::opensOnLastOrder() {
     if (!porta.isEmpty())
         m_test->db().insertRow(QStringLiteral("tbPortaImpressora"),
                                {{QStringLiteral("Porta"), porta}});
-    Builders builders(m_test->db());
+    Builders& builders = m_test->build();
     builders.serviceOrder({{QStringLiteral("Codigo"), 7}});
     builders.serviceOrder({{QStringLiteral("Codigo"), 8}, {QStringLiteral("Andamento"), status}});
     const auto window = showWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("Ordem de Serviços / Orçamento"));
     QVERIFY(window->minimumSizeHint().width() <= 1024);
     QVERIFY(window->minimumSizeHint().height() <= 768);
-    QCOMPARE(child<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000008"));
-    QCOMPARE(child<QComboBox>(*window, "DBComboAndamento")->currentText(), status);
-    QCOMPARE(child<QPushButton>(*window, "BtImprTermica")->isVisible(), thermal);
-    QCOMPARE(child<QPushButton>(*window, "BtAlterarOS")->isVisible(), locked);
-    QCOMPARE(child<QTableView>(*window, "DBGridItens")->isEnabled(), !locked);
-    QCOMPARE(child<QPushButton>(*window, "BtFinalizar")->isEnabled(), !locked);
-    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*window, "EditCodProduto"));
-    QCOMPARE(child<QGroupBox>(*window, "GroupEquipamento")->title(), QStringLiteral("Equipamento"));
-    new QAbstractItemModelTester(child<QTableView>(*window, "DBGridItens")->model(),
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000008"));
+    QCOMPARE(childWidget<QComboBox>(*window, "DBComboAndamento")->currentText(), status);
+    QCOMPARE(childWidget<QPushButton>(*window, "BtImprTermica")->isVisible(), thermal);
+    QCOMPARE(childWidget<QPushButton>(*window, "BtAlterarOS")->isVisible(), locked);
+    QCOMPARE(childWidget<QTableView>(*window, "DBGridItens")->isEnabled(), !locked);
+    QCOMPARE(childWidget<QPushButton>(*window, "BtFinalizar")->isEnabled(), !locked);
+    QCOMPARE(QApplication::focusWidget(), childWidget<QLineEdit>(*window, "EditCodProduto"));
+    QCOMPARE(childWidget<QGroupBox>(*window, "GroupEquipamento")->title(),
+             QStringLiteral("Equipamento"));
+    new QAbstractItemModelTester(childWidget<QTableView>(*window, "DBGridItens")->model(),
                                  QAbstractItemModelTester::FailureReportingMode::QtTest,
                                  window.get());
     // Moving to the open order lifts the lock.
-    QTest::mouseClick(child<QPushButton>(*window, "BtAnterior"), Qt::LeftButton);
-    QCOMPARE(child<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000007"));
-    QVERIFY(child<QTableView>(*window, "DBGridItens")->isEnabled());
-    QVERIFY(!child<QPushButton>(*window, "BtAlterarOS")->isVisible());
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtAnterior"), Qt::LeftButton);
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000007"));
+    QVERIFY(childWidget<QTableView>(*window, "DBGridItens")->isEnabled());
+    QVERIFY(!childWidget<QPushButton>(*window, "BtAlterarOS")->isVisible());
 }
 
 void TestTFormOrdem::orderWithPartAndDiscount() {
-    Builders builders(m_test->db());
+    Builders& builders = m_test->build();
     builders.customer({{QStringLiteral("Nome"), QStringLiteral("ANA LIMA")}});
     builders.product(789, {{QStringLiteral("Valor"), 25.0}});
     builders.stockEntry(789, 3);
     const auto window = showWindow();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-    QCOMPARE(child<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000001"));
-    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*window, "DBEditCodCliente"));
-    QTest::mouseClick(child<QRadioButton>(*window, "RadioOS"), Qt::LeftButton);
-    m_messages->expect(ServiceOrder::UnknownCustomer, ServiceOrder::UnknownCustomerTitle,
-                       Messages::Icon::Question, Messages::Button::No);
-    enter(child<QLineEdit>(*window, "DBEditCodCliente"), QStringLiteral("99"));
-    enter(child<QLineEdit>(*window, "DBEditCodCliente"), QStringLiteral("1"));
-    QCOMPARE(child<QLineEdit>(*window, "DBEditNomeCliente")->text(), QStringLiteral("ANA LIMA"));
-    QVERIFY(child<QPushButton>(*window, "BtGravar")->isEnabled());
-    QTest::mouseClick(child<QPushButton>(*window, "BtGravar"), Qt::LeftButton);
-    QVERIFY(!child<QPushButton>(*window, "BtGravar")->isEnabled());
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000001"));
+    QCOMPARE(QApplication::focusWidget(), childWidget<QLineEdit>(*window, "DBEditCodCliente"));
+    QTest::mouseClick(childWidget<QRadioButton>(*window, "RadioOS"), Qt::LeftButton);
+    m_test->messages().expect(ServiceOrder::UnknownCustomer, ServiceOrder::UnknownCustomerTitle,
+                              Messages::Icon::Question, Messages::Button::No);
+    enter(childWidget<QLineEdit>(*window, "DBEditCodCliente"), QStringLiteral("99"));
+    enter(childWidget<QLineEdit>(*window, "DBEditCodCliente"), QStringLiteral("1"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBEditNomeCliente")->text(),
+             QStringLiteral("ANA LIMA"));
+    QVERIFY(childWidget<QPushButton>(*window, "BtGravar")->isEnabled());
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGravar"), Qt::LeftButton);
+    QVERIFY(!childWidget<QPushButton>(*window, "BtGravar")->isEnabled());
     QCOMPARE(stored(QStringLiteral("OsOc")).toString(), QStringLiteral("PV"));
 
     // More than the stock is refused and the focus goes to the quantity.
-    auto* quantity = child<QLineEdit>(*window, "EditQtd");
+    auto* quantity = childWidget<QLineEdit>(*window, "EditQtd");
     quantity->setText(QStringLiteral("4"));
-    m_messages->expect(
+    m_test->messages().expect(
         QStringLiteral("Quantidade que deseja vender Maior que estoque atual Corrija!"));
-    enter(child<QLineEdit>(*window, "EditCodProduto"), QStringLiteral("789"));
+    enter(childWidget<QLineEdit>(*window, "EditCodProduto"), QStringLiteral("789"));
     QCOMPARE(QApplication::focusWidget(), quantity);
-    QCOMPARE(child<QLineEdit>(*window, "EditValorUn")->text(), QStringLiteral("25,00"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "EditValorUn")->text(), QStringLiteral("25,00"));
     quantity->setText(QStringLiteral("3"));
-    enter(child<QLineEdit>(*window, "EditCodProduto"), QStringLiteral("789"));
+    enter(childWidget<QLineEdit>(*window, "EditCodProduto"), QStringLiteral("789"));
     QCOMPARE(quantity->text(), QStringLiteral("01"));
-    QCOMPARE(child<QLineEdit>(*window, "EditCodProduto")->text(), QString());
-    QCOMPARE(child<QTableView>(*window, "DBGridItens")->model()->rowCount(), 1);
+    QCOMPARE(childWidget<QLineEdit>(*window, "EditCodProduto")->text(), QString());
+    QCOMPARE(childWidget<QTableView>(*window, "DBGridItens")->model()->rowCount(), 1);
     QCOMPARE(StockBalance(m_test->db()).balance(789), 0.0);
-    QCOMPARE(child<QLineEdit>(*window, "DBEditVrTotal")->text(), QStringLiteral("R$ 75,00"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBEditVrTotal")->text(), QStringLiteral("R$ 75,00"));
 
     // A discount above 10 % goes back to 0,00; one within it lowers the total.
-    QTest::mouseClick(child<QPushButton>(*window, "BtDesconto"), Qt::LeftButton);
-    auto* discount = child<QLineEdit>(*window, "DBEditValorDesconto");
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtDesconto"), Qt::LeftButton);
+    auto* discount = childWidget<QLineEdit>(*window, "DBEditValorDesconto");
     QVERIFY(discount->isVisible());
-    m_messages->expect(QStringLiteral("Prezado Operador: Valor do Desconto não Permitido !"));
+    m_test->messages().expect(
+        QStringLiteral("Prezado Operador: Valor do Desconto não Permitido !"));
     enter(discount, QStringLiteral("7,51"));
     QCOMPARE(discount->text(), QStringLiteral("0,00"));
     QVERIFY(discount->isVisible());
     enter(discount, QStringLiteral("7,50"));
     QVERIFY(!discount->isVisible());
-    QCOMPARE(child<QLineEdit>(*window, "DBEditVrTotal")->text(), QStringLiteral("R$ 67,50"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBEditVrTotal")->text(), QStringLiteral("R$ 67,50"));
     QCOMPARE(stored(QStringLiteral("VrTotal")).toDouble(), 67.5);
     QCOMPARE(stored(QStringLiteral("Desconto")).toDouble(), 7.5);
 }
@@ -255,7 +219,7 @@ void TestTFormOrdem::orderWithPartAndDiscount() {
 void TestTFormOrdem::freeLineTypedInTheGrid() {
     const auto window = showWindow();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-    auto* grid = child<QTableView>(*window, "DBGridItens");
+    auto* grid = childWidget<QTableView>(*window, "DBGridItens");
     QAbstractItemModel* model = grid->model();
     QCOMPARE(model->rowCount(), 1); // the empty line a new order gets
     grid->setFocus();
@@ -275,7 +239,7 @@ void TestTFormOrdem::freeLineTypedInTheGrid() {
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(grid->currentIndex().column(), 3);
     QTest::keyClick(grid, Qt::Key_Return); // on the subtotal: totals
-    QCOMPARE(child<QLineEdit>(*window, "DBEditVrTotal")->text(), QStringLiteral("R$ 71,00"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBEditVrTotal")->text(), QStringLiteral("R$ 71,00"));
     QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("71,00"));
     QCOMPARE(
         Query::scalar(m_test->db(), QStringLiteral("SELECT \"Descricao\" FROM \"tbitemsordem\""))
@@ -294,69 +258,70 @@ void TestTFormOrdem::finaliseAndUnlock() {
     QFETCH(bool, paid);
     QFETCH(QString, receiptDate);
     setSupervisorPassword(QStringLiteral("CHEFE"));
-    Builders(m_test->db()).serviceOrder({{QStringLiteral("VrTotal"), 40.0}}, {{5, 4, 10.0}});
+    m_test->build().serviceOrder({{QStringLiteral("VrTotal"), 40.0}}, {{5, 4, 10.0}});
     const auto window = showWindow();
-    m_messages->expect(ServiceOrder::FinaliseQuestion, ServiceOrder::FinaliseTitle,
-                       Messages::Icon::Question, Messages::Button::Yes);
+    m_test->messages().expect(ServiceOrder::FinaliseQuestion, ServiceOrder::FinaliseTitle,
+                              Messages::Icon::Question, Messages::Button::Yes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    QVERIFY(child<QGroupBox>(*window, "PanelRecebimento")->isVisible());
-    auto* received = child<QLineEdit>(*window, "EditValorRecebido");
+    QVERIFY(childWidget<QGroupBox>(*window, "PanelRecebimento")->isVisible());
+    auto* received = childWidget<QLineEdit>(*window, "EditValorRecebido");
     QCOMPARE(QApplication::focusWidget(), received);
-    QCOMPARE(child<QLineEdit>(*window, "EditValorPagar")->text(), QStringLiteral("40,00"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "EditValorPagar")->text(), QStringLiteral("40,00"));
     typeText(received, QStringLiteral("50"));
-    QCOMPARE(child<QLineEdit>(*window, "EditTroco")->text(), QStringLiteral("10,00"));
-    QVERIFY(child<QRadioButton>(*window, "RadioPago")->isChecked());
+    QCOMPARE(childWidget<QLineEdit>(*window, "EditTroco")->text(), QStringLiteral("10,00"));
+    QVERIFY(childWidget<QRadioButton>(*window, "RadioPago")->isChecked());
     // A radio button takes clicks on its circle and caption only.
-    QTest::mouseClick(child<QRadioButton>(*window, paid ? "RadioPago" : "RadioNaoPago"),
+    QTest::mouseClick(childWidget<QRadioButton>(*window, paid ? "RadioPago" : "RadioNaoPago"),
                       Qt::LeftButton, {}, QPoint(6, 8));
-    QCOMPARE(child<QLineEdit>(*window, "DBEditDtOs")->isEnabled(), paid);
-    m_messages->expect(ServiceOrder::OrderFinalised);
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBEditDtOs")->isEnabled(), paid);
+    m_test->messages().expect(ServiceOrder::OrderFinalised);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
-    QVERIFY(!child<QGroupBox>(*window, "PanelRecebimento")->isVisible());
+    QVERIFY(!childWidget<QGroupBox>(*window, "PanelRecebimento")->isVisible());
     QCOMPARE(stored(QStringLiteral("Andamento")).toString(), OrderStatus::Finalised);
     QCOMPARE(stored(QStringLiteral("DtOs")).toString(), receiptDate);
-    QVERIFY(!child<QTableView>(*window, "DBGridItens")->isEnabled());
-    QVERIFY(!child<QLineEdit>(*window, "DBEditCodCliente")->isEnabled());
-    m_messages->expect(ServiceOrder::LockedNotice);
-    QTest::mouseClick(child<QLineEdit>(*window, "DBEditVrTotal"), Qt::LeftButton);
-    auto* unlock = child<QPushButton>(*window, "BtAlterarOS");
+    QVERIFY(!childWidget<QTableView>(*window, "DBGridItens")->isEnabled());
+    QVERIFY(!childWidget<QLineEdit>(*window, "DBEditCodCliente")->isEnabled());
+    m_test->messages().expect(ServiceOrder::LockedNotice);
+    QTest::mouseClick(childWidget<QLineEdit>(*window, "DBEditVrTotal"), Qt::LeftButton);
+    auto* unlock = childWidget<QPushButton>(*window, "BtAlterarOS");
     QVERIFY(unlock->isVisible());
 
     // Items are refused on the locked order.
-    m_messages->expect(QStringLiteral("Prezado Operador:\r\nRegistro já finalizada Não Possivel "
-                                      "mais Alteração!\r\n     Para Inserir um Novo Tecle (F5)!"));
-    enter(child<QLineEdit>(*window, "EditCodProduto"), QStringLiteral("5"));
+    m_test->messages().expect(
+        QStringLiteral("Prezado Operador:\r\nRegistro já finalizada Não Possivel "
+                       "mais Alteração!\r\n     Para Inserir um Novo Tecle (F5)!"));
+    enter(childWidget<QLineEdit>(*window, "EditCodProduto"), QStringLiteral("5"));
 
     QTest::mouseClick(unlock, Qt::LeftButton);
-    auto* password = child<QLineEdit>(*window, "EditSenha");
+    auto* password = childWidget<QLineEdit>(*window, "EditSenha");
     QVERIFY(password->isVisible());
     typeText(password, QStringLiteral("errada"));
     QCOMPARE(password->text(), QStringLiteral("ERRADA"));
-    m_messages->expect(ServiceOrder::WrongSupervisor);
-    QTest::mouseClick(child<QPushButton>(*window, "BtOkSenha"), Qt::LeftButton);
+    m_test->messages().expect(ServiceOrder::WrongSupervisor);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtOkSenha"), Qt::LeftButton);
     QVERIFY(password->isVisible());
     QVERIFY(password->text().isEmpty());
-    QVERIFY(!child<QTableView>(*window, "DBGridItens")->isEnabled());
+    QVERIFY(!childWidget<QTableView>(*window, "DBGridItens")->isEnabled());
     typeText(password, QStringLiteral("chefe"));
-    QTest::mouseClick(child<QPushButton>(*window, "BtOkSenha"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtOkSenha"), Qt::LeftButton);
     QVERIFY(!password->isVisible());
-    QVERIFY(child<QTableView>(*window, "DBGridItens")->isEnabled());
+    QVERIFY(childWidget<QTableView>(*window, "DBGridItens")->isEnabled());
     QVERIFY(!unlock->isVisible());
-    QVERIFY(child<QPushButton>(*window, "BtGravar")->isEnabled());
-    QTest::mouseClick(child<QPushButton>(*window, "BtGravar"), Qt::LeftButton);
+    QVERIFY(childWidget<QPushButton>(*window, "BtGravar")->isEnabled());
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGravar"), Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("Andamento")).toString(), OrderStatus::Open);
     QVERIFY(stored(QStringLiteral("DtOs")).isNull());
 }
 
 void TestTFormOrdem::quoteFinalisesWithoutReceipt() {
-    Builders(m_test->db()).serviceOrder({{QStringLiteral("OsOc"), QStringLiteral("OC")}});
+    m_test->build().serviceOrder({{QStringLiteral("OsOc"), QStringLiteral("OC")}});
     const auto window = showWindow();
-    m_messages->expect(ServiceOrder::QuoteFinalised);
-    QTest::mouseClick(child<QPushButton>(*window, "BtFinalizar"), Qt::LeftButton);
-    QVERIFY(!child<QGroupBox>(*window, "PanelRecebimento")->isVisible());
+    m_test->messages().expect(ServiceOrder::QuoteFinalised);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtFinalizar"), Qt::LeftButton);
+    QVERIFY(!childWidget<QGroupBox>(*window, "PanelRecebimento")->isVisible());
     QCOMPARE(stored(QStringLiteral("Andamento")).toString(), OrderStatus::Finalised);
     QVERIFY(stored(QStringLiteral("DtOs")).isNull());
-    QVERIFY(child<QPushButton>(*window, "BtAlterarOS")->isVisible());
+    QVERIFY(childWidget<QPushButton>(*window, "BtAlterarOS")->isVisible());
 }
 
 void TestTFormOrdem::finaliseRefusals_data() {
@@ -371,17 +336,17 @@ void TestTFormOrdem::finaliseRefusals() {
     QFETCH(QString, type);
     QFETCH(bool, typing);
     QFETCH(QString, message);
-    Builders(m_test->db())
-        .serviceOrder({{QStringLiteral("OsOc"), type.isEmpty() ? QVariant() : QVariant(type)}});
+    m_test->build().serviceOrder(
+        {{QStringLiteral("OsOc"), type.isEmpty() ? QVariant() : QVariant(type)}});
     const auto window = showWindow();
     if (typing)
-        typeText(child<QLineEdit>(*window, "DBEditObs"), QStringLiteral("urgente"));
-    m_messages->expect(message);
+        typeText(childWidget<QLineEdit>(*window, "DBEditObs"), QStringLiteral("urgente"));
+    m_test->messages().expect(message);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    QVERIFY(!child<QGroupBox>(*window, "PanelRecebimento")->isVisible());
+    QVERIFY(!childWidget<QGroupBox>(*window, "PanelRecebimento")->isVisible());
     QCOMPARE(stored(QStringLiteral("Andamento")).toString(), OrderStatus::Open);
     if (typing)
-        QCOMPARE(child<QLineEdit>(*window, "DBEditObs")->text(), QStringLiteral("URGENTE"));
+        QCOMPARE(childWidget<QLineEdit>(*window, "DBEditObs")->text(), QStringLiteral("URGENTE"));
 }
 
 void TestTFormOrdem::printControls_data() {
@@ -403,7 +368,7 @@ void TestTFormOrdem::printControls() {
                            {{QStringLiteral("Porta"), QStringLiteral("S")}});
     m_test->db().insertRow(QStringLiteral("tbCamposRef"),
                            {{QStringLiteral("Equipamento"), QStringLiteral("Aparelho")}});
-    const qint64 key = Builders(m_test->db()).serviceOrder({});
+    const qint64 key = m_test->build().serviceOrder({});
     const auto window = showWindow();
     QWidget* focus = QApplication::focusWidget();
     if (control == QLatin1String("Ctrl+A"))
@@ -415,32 +380,33 @@ void TestTFormOrdem::printControls() {
     else if (control == QLatin1String("F4"))
         QTest::keyClick(focus, Qt::Key_F4);
     else if (control == QLatin1String("BtImprimirF6")) {
-        QTest::mouseClick(child<QPushButton>(*window, "BtImprTermica"), Qt::LeftButton);
-        QTest::mouseClick(child<QPushButton>(*window, "BtImprimirF6"), Qt::LeftButton);
-        QVERIFY(!child<QGroupBox>(*window, "PanelTermica")->isVisible());
+        QTest::mouseClick(childWidget<QPushButton>(*window, "BtImprTermica"), Qt::LeftButton);
+        QTest::mouseClick(childWidget<QPushButton>(*window, "BtImprimirF6"), Qt::LeftButton);
+        QVERIFY(!childWidget<QGroupBox>(*window, "PanelTermica")->isVisible());
     } else
-        QTest::mouseClick(child<QPushButton>(*window, qPrintable(control)), Qt::LeftButton);
+        QTest::mouseClick(childWidget<QPushButton>(*window, qPrintable(control)), Qt::LeftButton);
     QCOMPARE(m_printed, (QList<std::pair<Printout, qint64>>{{printout, key}}));
     QCOMPARE(m_printedLabels.value(QStringLiteral("Equipamento")), QStringLiteral("Aparelho"));
-    QCOMPARE(child<QGroupBox>(*window, "GroupEquipamento")->title(), QStringLiteral("Aparelho"));
+    QCOMPARE(childWidget<QGroupBox>(*window, "GroupEquipamento")->title(),
+             QStringLiteral("Aparelho"));
 }
 
 void TestTFormOrdem::searchPanelMovesTheScreen() {
-    Builders builders(m_test->db());
+    Builders& builders = m_test->build();
     for (int number = 10; number <= 14; ++number)
         builders.serviceOrder({{QStringLiteral("Codigo"), number}});
     const auto window = showWindow();
-    QTest::mouseClick(child<QPushButton>(*window, "BtLocalizar"), Qt::LeftButton);
-    auto* box = child<QLineEdit>(*window, "EditBusca");
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtLocalizar"), Qt::LeftButton);
+    auto* box = childWidget<QLineEdit>(*window, "EditBusca");
     QVERIFY(box->isVisible());
     QCOMPARE(QApplication::focusWidget(), box);
     QTest::keyClicks(box, QStringLiteral("1x2"));
     QCOMPARE(box->text(), QStringLiteral("12"));
-    QCOMPARE(child<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000012"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000012"));
 }
 
 void TestTFormOrdem::previousServicesPanel() {
-    Builders builders(m_test->db());
+    Builders& builders = m_test->build();
     builders.serviceOrder(
         {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Data"), QDate(2026, 3, 1)}},
         {{9, 2, 5.0}});
@@ -450,17 +416,18 @@ void TestTFormOrdem::previousServicesPanel() {
                            {QStringLiteral("CodCliente"), QVariant()},
                            {QStringLiteral("Data"), QDate(2026, 12, 18)}});
     const auto window = showWindow();
-    m_messages->expect(QStringLiteral("Impossivel Identificar serviços anteriores sem o Codigo do "
-                                      "Cliente selecionado!"));
+    m_test->messages().expect(
+        QStringLiteral("Impossivel Identificar serviços anteriores sem o Codigo do "
+                       "Cliente selecionado!"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
-    QVERIFY(!child<QGroupBox>(*window, "PanelServicosAnteriores")->isVisible());
-    QTest::mouseClick(child<QPushButton>(*window, "BtAnterior"), Qt::LeftButton);
+    QVERIFY(!childWidget<QGroupBox>(*window, "PanelServicosAnteriores")->isVisible());
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtAnterior"), Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
-    QVERIFY(child<QGroupBox>(*window, "PanelServicosAnteriores")->isVisible());
-    auto* orders = child<QTableView>(*window, "DBGridAnteriores");
+    QVERIFY(childWidget<QGroupBox>(*window, "PanelServicosAnteriores")->isVisible());
+    auto* orders = childWidget<QTableView>(*window, "DBGridAnteriores");
     QCOMPARE(orders->model()->rowCount(), 1);
     QCOMPARE(orders->model()->index(0, 0).data().toString(), QStringLiteral("01/03/2026"));
-    auto* lines = child<QTableView>(*window, "DBGridExecutados");
+    auto* lines = childWidget<QTableView>(*window, "DBGridExecutados");
     QCOMPARE(lines->model()->rowCount(), 1);
     QCOMPARE(lines->model()->index(0, 3).data().toString(), QStringLiteral("R$ 10,00"));
 }
@@ -474,9 +441,9 @@ void TestTFormOrdem::leavingAsks_data() {
 void TestTFormOrdem::leavingAsks() {
     QFETCH(Messages::Button, answer);
     const auto window = showWindow();
-    m_messages->expect(ServiceOrder::LeaveQuestion, ServiceOrder::LeaveTitle,
-                       Messages::Icon::Question, answer);
-    QTest::mouseClick(child<QPushButton>(*window, "BtSair"), Qt::LeftButton);
+    m_test->messages().expect(ServiceOrder::LeaveQuestion, ServiceOrder::LeaveTitle,
+                              Messages::Icon::Question, answer);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtSair"), Qt::LeftButton);
     QCOMPARE(window->isVisible(), answer == Messages::Button::No);
 }
 
