@@ -1,0 +1,42 @@
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+
+#include "backup/core/backuptool.h"
+#include "backup/core/mainprogramguard.h"
+#include "backup/ui/tfbackup.h"
+#include "common/settings.h"
+#include "common/systemclock.h"
+#include "common/ui/portuguesetranslations.h"
+#include "common/ui/qtmessages.h"
+#include "platform/programfolders.h"
+#include "platform/singleinstance.h"
+
+namespace {
+
+// Started by the main program as it ends, Back-Up gives it this long to let go of the database.
+constexpr int mainProgramWaitMs = 5000;
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Back-Up"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Back-Up"));
+    QApplication::setApplicationVersion(QStringLiteral(BALCORA_VERSION_STRING));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    installPortugueseTranslations(app);
+
+    QtMessages messages;
+    const ProgramFolders folders = ProgramFolders::resolve();
+    QDir().mkpath(folders.home());
+    Settings settings(folders.settingsFile());
+    SystemClock clock;
+    MainProgramGuard guard(SingleInstance::programName(), mainProgramWaitMs);
+    BackupTool tool(messages, clock, folders, settings, guard);
+
+    TFBackup window(tool);
+    messages.setParent(&window);
+    window.start();
+    return QApplication::exec();
+}
