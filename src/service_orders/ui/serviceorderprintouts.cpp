@@ -50,7 +50,7 @@ void printCoupon(AppContext& context, QWidget* parent, qint64 orderKey,
         const ReceiptDocument coupon =
             build(data, ServiceOrderCoupon::labels(shown, data), context.clock.now(),
                   ReceiptPrinterSettings(context.db).read().daruma,
-                  context.settings.text(Settings::PrinterCodePage));
+                  ReceiptPrinterSettings::codePage(context.settings));
         printing.print(coupon, QString::fromUtf8(ReceiptPrinting::CouponTitle));
     });
 }
