@@ -601,6 +601,9 @@ Till::CloseResult Till::closeSale(const QString& receivedText) {
         result.message = NoAmountMessage;
         return result;
     }
+    // Once the last header is deleted there is nothing to close, and nothing to report as closed.
+    if (header().key == 0)
+        return result;
     Transaction transaction(m_db);
     const Refusal refusal = editHeader({{f("VrRecebido"), *received}});
     if (refusal.refused()) {

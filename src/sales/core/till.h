@@ -121,7 +121,8 @@ public:
     };
 
     struct CloseResult {
-        QString message;          // "É necessario digitar..." or the refusal of a closed sale
+        QString message;          // "É necessario digitar..." or the refusal of a closed sale;
+                                  // empty and not closed when there is no sale at all
         bool closed = false;      // "Venda Finalizada com Sucesso!" follows
         bool printCoupon = false; // the printer settings ask for the coupon
     };

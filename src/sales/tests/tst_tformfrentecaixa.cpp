@@ -4,6 +4,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "common/password.h"
 #include "data/query.h"
 #include "sales/ui/saleswindows.h"
 #include "sales/ui/tformfrentecaixa.h"
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void keysReachTheWindowFromAnyField();
     void refusalsKeepTheSale();
     void leavingAnOpenSaleIsRefused();
+    void nothingIsClosedOnceTheOnlySaleIsCancelled();
     void closingPrintsTheCouponWhenAsked_data();
     void closingPrintsTheCouponWhenAsked();
     void welcomeTextGrows_data();
@@ -230,6 +232,39 @@ void TestTFormFrenteCaixa::leavingAnOpenSaleIsRefused() {
     // F4 deletes the open sale, then leaves as F12 does: nothing left, the till closes.
     QTest::keyClick(window->focusWidget(), Qt::Key_F4);
     QVERIFY(!window->isVisible());
+    QCOMPARE(
+        Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"tbVendas\"")).toInt(),
+        0);
+}
+
+void TestTFormFrenteCaixa::nothingIsClosedOnceTheOnlySaleIsCancelled() {
+    m_test->test().unlockUsers();
+    Query::run(m_test->db(),
+               QStringLiteral("UPDATE \"USUARIOS\" SET \"SENHA\" = :s WHERE \"ID\" = 1"),
+               {{QStringLiteral("s"),
+                 Password::protect(QStringLiteral("chefe"), Password::Cost::Minimal)}});
+    const auto window = openWindow();
+    window->show();
+    auto* code = childWidget<QLineEdit>(*window, "EdCodigo");
+    QTest::keyClick(code, Qt::Key_F9);
+    QTest::keyClicks(code, QStringLiteral("20"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClick(code, Qt::Key_F6);
+    auto* received = childWidget<QLineEdit>(*window, "EdValorRecebido");
+    m_test->messages().expect(QStringLiteral("Venda Finalizada com Sucesso!"));
+    QTest::keyClick(received, Qt::Key_F11);
+
+    QTest::keyClick(code, Qt::Key_X, Qt::ControlModifier);
+    auto* password = childWidget<QLineEdit>(*window, "EdSenha");
+    QTest::keyClicks(password, QStringLiteral("chefe"));
+    QTest::keyClick(password, Qt::Key_Return);
+    QVERIFY(!window->till().hasSale());
+    QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("CAIXA LIVRE"));
+
+    // Neither a success nor an empty box: any prompt here fails the test.
+    received->setText(QStringLiteral("10"));
+    QTest::keyClick(received, Qt::Key_F11);
+    QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("CAIXA LIVRE"));
     QCOMPARE(
         Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"tbVendas\"")).toInt(),
         0);

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void cancellingOpenSale();
     void cancelCoupon_data();
     void cancelCoupon();
+    void nothingToCloseOnceTheOnlySaleIsCancelled();
     void leaving_data();
     void leaving();
     void customerPanel();
@@ -650,6 +651,19 @@ void TestTill::cancelCoupon() {
     QCOMPARE(saleField(key, QStringLiteral("Chave")).isNull(), right);
     QCOMPARE(itemCount(key), 1); // the items of a cancelled coupon stay
     QCOMPARE(till().saleKey(), right ? earlier : key);
+}
+
+void TestTill::nothingToCloseOnceTheOnlySaleIsCancelled() {
+    till().open();
+    QVERIFY(till().addItem(QStringLiteral("20"), QStringLiteral("1")).added());
+    QVERIFY(till().closeSale(QStringLiteral("50")).closed);
+    QVERIFY(!till().cancelCoupon(QStringLiteral("CHEFE")).refused());
+    QVERIFY(!till().hasSale());
+
+    const Till::CloseResult result = till().closeSale(QStringLiteral("10"));
+    QVERIFY(!result.closed);
+    QVERIFY(!result.printCoupon);
+    QCOMPARE(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM \"tbVendas\"")).toInt(), 0);
 }
 
 void TestTill::leaving_data() {

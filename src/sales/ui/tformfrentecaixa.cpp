@@ -944,7 +944,8 @@ void TFormFrenteCaixa::closeSale() {
     run([this] {
         const Till::CloseResult result = m_till.closeSale(m_received->text());
         if (!result.closed) {
-            inform(result.message);
+            if (!result.message.isEmpty())
+                inform(result.message);
             m_received->setFocus();
             m_received->selectAll();
             return;
