@@ -240,6 +240,9 @@ bool OrderItems::total() {
 QString OrderItems::openDiscount() {
     if (finalised())
         return QStringLiteral("Registro já finalizado não sendo possivel alteração!");
+    // Without an order there is nothing to discount; editing would create a numberless one.
+    if (m_orders.isEmpty())
+        return {};
     Transaction transaction(m_db);
     postLine();
     const double gross = grossTotal();
@@ -256,6 +259,8 @@ QString OrderItems::confirmDiscount(const QString& typed) {
     const std::optional<double> discount = MoneyParse::parse(typed);
     if (!discount)
         return invalidNumber(typed);
+    if (m_orders.isEmpty())
+        return {};
     if (!DiscountSettings::allows(*discount, m_discountBase, m_discountLimit)) {
         editOrder();
         m_orders.setValue(QStringLiteral("Desconto"), 0.0);

@@ -89,8 +89,8 @@ QStringList ServiceOrder::attendants() const {
 }
 
 void ServiceOrder::refresh() {
-    if (!isEditing())
-        m_orders->refresh();
+    // Reading the table again posts a pending edit first, so a number just typed counts.
+    m_orders->refresh();
 }
 
 void ServiceOrder::editRow() {

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void removal_data();
     void removal();
     void quoteLinesCountOnlyAsOrder();
+    void discountWithoutOrderWritesNothing();
 
 private:
     Database& db() { return m_test->db(); }
@@ -374,6 +375,20 @@ void TestOrderItems::quoteLinesCountOnlyAsOrder() {
     m_order->save();
     m_order->remove();
     QCOMPARE(StockBalance(db()).balance(42), 10.0);
+}
+
+void TestOrderItems::discountWithoutOrderWritesNothing() {
+    QCOMPARE(items().openDiscount(), QString());
+    QCOMPARE(items().confirmDiscount(QStringLiteral("0,00")), QString());
+    m_order->save();
+    const auto count = [this](const char* table) {
+        return Query::scalar(
+                   db(),
+                   QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromUtf8(table)))
+            .toInt();
+    };
+    QCOMPARE(count("TOrdemServico"), 0);
+    QCOMPARE(count("tbitemsordem"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestOrderItems)

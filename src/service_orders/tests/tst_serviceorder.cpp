@@ -85,23 +85,28 @@ void TestServiceOrder::cleanup() {
 void TestServiceOrder::numbering_data() {
     QTest::addColumn<int>("existing");
     QTest::addColumn<int>("renumbered"); // 1-based position of the order renumbered to 500
+    QTest::addColumn<bool>("saved");     // the new number was posted before F5
     QTest::addColumn<QList<double>>("expected");
-    QTest::newRow("empty table starts at 1") << 0 << 0 << QList<double>{1, 2};
-    QTest::newRow("continues after the newest") << 3 << 0 << QList<double>{4, 5};
-    QTest::newRow("newest set to 500") << 3 << 3 << QList<double>{501, 502};
-    QTest::newRow("older set to 500 changes nothing") << 3 << 1 << QList<double>{4, 5};
+    QTest::newRow("empty table starts at 1") << 0 << 0 << true << QList<double>{1, 2};
+    QTest::newRow("continues after the newest") << 3 << 0 << true << QList<double>{4, 5};
+    QTest::newRow("newest set to 500") << 3 << 3 << true << QList<double>{501, 502};
+    QTest::newRow("newest typed 500, F5 before saving")
+        << 3 << 3 << false << QList<double>{501, 502};
+    QTest::newRow("older set to 500 changes nothing") << 3 << 1 << true << QList<double>{4, 5};
 }
 
 void TestServiceOrder::numbering() {
     QFETCH(int, existing);
     QFETCH(int, renumbered);
+    QFETCH(bool, saved);
     QFETCH(QList<double>, expected);
     for (int i = 0; i < existing; ++i)
         m_order->newOrder();
     if (renumbered > 0) {
         m_order->orders().setRecNo(renumbered);
         m_order->setField(QStringLiteral("Codigo"), 500.0);
-        m_order->postIfEditing();
+        if (saved)
+            m_order->postIfEditing();
     }
     QList<double> numbers;
     for (int i = 0; i < expected.size(); ++i) {

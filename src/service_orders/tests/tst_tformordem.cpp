@@ -139,13 +139,18 @@ void TestTFormOrdem::opensOnLastOrder() {
                                {{QStringLiteral("Porta"), porta}});
     Builders& builders = m_test->build();
     builders.serviceOrder({{QStringLiteral("Codigo"), 7}});
-    builders.serviceOrder({{QStringLiteral("Codigo"), 8}, {QStringLiteral("Andamento"), status}});
+    builders.serviceOrder({{QStringLiteral("Codigo"), 8},
+                           {QStringLiteral("Andamento"), status},
+                           {QStringLiteral("NomeCliente"), QStringLiteral("Maria da Conceição")}});
     const auto window = showWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("Ordem de Serviços / Orçamento"));
     QVERIFY(window->minimumSizeHint().width() <= 1024);
     QVERIFY(window->minimumSizeHint().height() <= 768);
     QCOMPARE(childWidget<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000008"));
     QCOMPARE(childWidget<QComboBox>(*window, "DBComboAndamento")->currentText(), status);
+    // The customer's snapshot shows upper-case whatever case it was stored in.
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBEditNomeCliente")->text(),
+             QStringLiteral("MARIA DA CONCEIÇÃO"));
     QCOMPARE(childWidget<QPushButton>(*window, "BtImprTermica")->isVisible(), thermal);
     QCOMPARE(childWidget<QPushButton>(*window, "BtAlterarOS")->isVisible(), locked);
     QCOMPARE(childWidget<QTableView>(*window, "DBGridItens")->isEnabled(), !locked);
@@ -403,6 +408,17 @@ void TestTFormOrdem::searchPanelMovesTheScreen() {
     QTest::keyClicks(box, QStringLiteral("1x2"));
     QCOMPARE(box->text(), QStringLiteral("12"));
     QCOMPARE(childWidget<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000012"));
+
+    // Reopened after another mode, the panel is back in the number mode, its option included.
+    auto* byName = childWidget<QRadioButton>(*window, "RadioBusca1");
+    byName->click();
+    QVERIFY(byName->isChecked());
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtSairPesquisa"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtLocalizar"), Qt::LeftButton);
+    QVERIFY(childWidget<QRadioButton>(*window, "RadioBusca0")->isChecked());
+    QTest::keyClicks(box, QStringLiteral("1x3"));
+    QCOMPARE(box->text(), QStringLiteral("13"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000013"));
 }
 
 void TestTFormOrdem::previousServicesPanel() {

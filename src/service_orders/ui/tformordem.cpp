@@ -967,8 +967,11 @@ void TFormOrdem::showRecord() {
     const Cursor& orders = m_order->orders();
     const bool has = m_order->hasOrder();
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
-        if (!it.value()->hasFocus() || !m_order->isEditing())
-            it.value()->setText(has ? orders.displayText(it.key()) : QString());
+        if (it.value()->hasFocus() && m_order->isEditing())
+            continue;
+        const QString text = has ? orders.displayText(it.key()) : QString();
+        // The read-only boxes are the customer's snapshot, shown upper-case as stored or not.
+        it.value()->setText(it.value()->isReadOnly() ? text.toUpper() : text);
     }
     for (auto it = m_times.cbegin(); it != m_times.cend(); ++it) {
         if (!it.value()->hasFocus() || !m_order->isEditing())
@@ -1427,6 +1430,8 @@ void TFormOrdem::confirmDiscount() {
 
 void TFormOrdem::openSearch() {
     showPage(m_searchPanel);
+    findChild<QRadioButton*>(QStringLiteral("RadioBusca%1").arg(int(OrderSearch::Mode::Number)))
+        ->setChecked(true);
     m_searchCaption->setText(OrderSearch::boxCaption(OrderSearch::Mode::Number));
     run([this] { m_search->choose(OrderSearch::Mode::Number); });
     m_searchBox->clear();
