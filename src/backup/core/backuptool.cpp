@@ -68,7 +68,7 @@ QString BackupTool::dialogFolder() {
 #endif
 }
 
-bool BackupTool::mayStart(bool restoring) {
+bool BackupTool::databaseFolderExists(bool restoring) {
     const QString folder = databaseFolder();
     // A missing default folder is a new installation: a restore may fill it.
     if (restoring && m_settings.text(Settings::DatabaseAlias).isEmpty())
@@ -78,6 +78,12 @@ bool BackupTool::mayStart(bool restoring) {
                          text(FaultTitle));
         return false;
     }
+    return true;
+}
+
+bool BackupTool::mayStart(bool restoring) {
+    if (!databaseFolderExists(restoring))
+        return false;
     if (!m_guard.acquire()) {
         m_messages.error(text(MainProgramRunning), text(ArchiveFailedTitle));
         return false;
@@ -103,6 +109,9 @@ BackupTool::Outcome BackupTool::readArchive(const QString& archiveName) {
 }
 
 bool BackupTool::backup(bool automatic) {
+    // What to back up is settled first: without the database folder nothing is asked.
+    if (!databaseFolderExists(false))
+        return false;
     if (automatic) {
         if (!m_messages.confirm(text(AutomaticQuestion), text(AutomaticQuestionTitle)))
             return false;

@@ -78,6 +78,8 @@ private:
     // Refused: the command did not start (no database folder, the main program still runs).
     Outcome writeArchive(const QString& archiveName);
     Outcome readArchive(const QString& archiveName);
+    // Shows the missing-folder error; a restore first makes a missing default folder.
+    bool databaseFolderExists(bool restoring);
     bool mayStart(bool restoring);
 
     Messages& m_messages;

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void largeDatabaseSpansVolumes();
     void refusedWhileMainProgramRuns();
     void databaseIsCheckpointedFirst();
+    void missingDatabaseFolder_data();
     void missingDatabaseFolder();
 
 private:
@@ -376,16 +377,29 @@ void TestBackupTool::databaseIsCheckpointedFirst() {
     QCOMPARE(rows, 20);
 }
 
+void TestBackupTool::missingDatabaseFolder_data() {
+    QTest::addColumn<bool>("restoring");
+    QTest::addColumn<bool>("automatic");
+    // A backup settles its folder before it asks anything; a restore asks first.
+    QTest::newRow("automatic backup, nothing asked") << false << true;
+    QTest::newRow("manual backup, no dialog") << false << false;
+    QTest::newRow("automatic restore after its question") << true << true;
+}
+
 void TestBackupTool::missingDatabaseFolder() {
+    QFETCH(bool, restoring);
+    QFETCH(bool, automatic);
     m_settings->setValue(Settings::DatabaseAlias, m_dir->filePath(QStringLiteral("nenhuma")));
     const QString missing =
         text(BackupTool::MissingDatabase)
             .arg(QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("nenhuma"))));
-    m_messages->expect(text(BackupTool::AutomaticQuestion), Messages::Button::Yes)
-        .expect(missing, text(BackupTool::FaultTitle), Messages::Icon::Error);
-    QVERIFY(!m_tool->backup(true));
+    if (restoring)
+        m_messages->expect(text(BackupTool::RestoreQuestion), Messages::Button::Yes);
+    m_messages->expect(missing, text(BackupTool::FaultTitle), Messages::Icon::Error);
+    QVERIFY(!(restoring ? m_tool->restore(automatic) : m_tool->backup(automatic)));
     QVERIFY(m_messages->done());
     QVERIFY(QDir(home()).entryList(QDir::Files).isEmpty());
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("nenhuma"))));
 }
 
 QTEST_GUILESS_MAIN(TestBackupTool)
