@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "common/messages.h"
 #include "data/tablemodel.h"
 #include "shell/ui/cursorgrid.h"
@@ -90,11 +91,7 @@ ProductListWindow::ProductListWindow(Database& db, Messages& messages, const Pro
     m_grid->setObjectName(QStringLiteral("GridCadastradas"));
     m_model = new TableModel(m_list.cursor(), {{kind.field, {}}}, this);
     m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     auto* registeredLayout = new QVBoxLayout(registered);
     registeredLayout->addWidget(m_grid);

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "common/moneyparse.h"
 #include "common/numberformat.h"
 #include "data/query.h"
@@ -189,11 +190,7 @@ void StockEntryPage::buildPicker() {
     m_search->setValidator(new LetterCaseValidator(LetterCaseValidator::Case::Upper, m_search));
     m_grid = new QTableView(m_pickerGroup);
     m_grid->setObjectName(QStringLiteral("GridProdutos"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid);
     m_selection = new QLabel(m_pickerGroup);
     m_selection->setObjectName(QStringLiteral("LbSelecionado"));
     m_include = commandButton(QStringLiteral("BtIncluir"), QStringLiteral("Incluir"), this);

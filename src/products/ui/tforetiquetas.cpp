@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "common/clock.h"
 #include "common/messages.h"
 #include "data/cursor.h"
@@ -118,11 +119,7 @@ void TForEtiquetas::buildGrid() {
     m_grid->setObjectName(QStringLiteral("GridProdutos"));
     m_model = new TableModel(m_labels.products(), Labels::gridColumns(), this);
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->resizeColumnToContents(0);
 }

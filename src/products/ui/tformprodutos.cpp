@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "common/messages.h"
 #include "data/cursor.h"
 #include "data/tablemodel.h"
@@ -343,11 +344,7 @@ QWidget* TFormProdutos::buildSearchPanel() {
 
     m_grid = new QTableView(m_searchPanel);
     m_grid->setObjectName(QStringLiteral("GridProdutos"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid);
     if (m_model) {
         m_grid->setModel(m_model.get());
         m_grid->setColumnWidth(0, 140);

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "data/cursor.h"
 #include "data/tablemodel.h"
 #include "shell/ui/databaseerrorbox.h"
@@ -114,11 +115,7 @@ void CustomerPicker::buildGrid() {
     m_grid->setObjectName(QStringLiteral("GridClientes"));
     m_grid->setToolTip(QStringLiteral("Clique no nome do cliente para importar !"));
     m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "common/editmask.h"
 #include "common/messages.h"
 #include "data/cursor.h"
@@ -191,11 +192,7 @@ QWidget* TF_Fornecedor::buildPage() {
     search->addWidget(findLabel);
     search->addWidget(m_find, 1);
 
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     if (m_model) {

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "common/editmask.h"
 #include "common/messages.h"
 #include "data/cursor.h"
@@ -298,11 +299,7 @@ QWidget* TFormCadastro::buildListPage() {
     m_grid = new QTableView(page);
     m_grid->setObjectName(QStringLiteral("GradeClientes"));
     m_grid->setModel(m_gridModel);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     // Names and streets need room; the other columns are short.

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "common/messages.h"
 #include "data/tablemodel.h"
 #include "shell/ui/cursorgrid.h"
@@ -88,11 +89,7 @@ TFormFuncao::TFormFuncao(Database& db, Messages& messages, QWidget* parent)
     m_grid->setObjectName(QStringLiteral("GridCadastradas"));
     m_model = new TableModel(m_roles.cursor(), {{Role, {}}}, this);
     m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     auto* registeredLayout = new QVBoxLayout(registered);
     registeredLayout->addWidget(m_grid);

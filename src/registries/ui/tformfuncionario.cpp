@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "common/editmask.h"
 #include "common/messages.h"
 #include "data/tablemodel.h"
@@ -162,11 +163,7 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
                               {QStringLiteral("Celular"), {}}},
                              this);
     m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid);
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "common/numberformat.h"
 #include "products/core/productlookup.h"
 #include "products/ui/tfconsulta.h"
@@ -82,11 +83,7 @@ TFormFrenteCaixa::TFormFrenteCaixa(AppContext& context, const LoggedUser& user, 
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição"),
                                        QStringLiteral("QT"), QStringLiteral("Unitário"),
                                        QStringLiteral("Total")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     left->addWidget(m_grid, 1);

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "common/clock.h"
 #include "common/numberformat.h"
 #include "data/cursor.h"
@@ -190,11 +191,7 @@ QWidget* TFTrocaDev::buildSale() {
     m_grid = new QTableView(sale);
     m_grid->setObjectName(QStringLiteral("GridItens"));
     m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     bindGridToCursor(m_grid, m_model, m_context.messages);

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/ui/recordgrid.h"
 #include "common/messages.h"
 #include "data/databaseerror.h"
 #include "data/tablemodel.h"
@@ -161,11 +162,7 @@ QTableView* AlertsPanel::grid(const QString& name, List list) {
     auto* view = new QTableView;
     view->setObjectName(name);
     view->setModel(&m_alerts.model(list));
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setAlternatingRowColors(true);
-    view->verticalHeader()->hide();
+    setUpRecordGrid(view);
     QHeaderView* header = view->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
