@@ -66,8 +66,7 @@ bool shell(const QString& command) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     using BenchClock::report;
-    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QDir::temp().filePath(QStringLiteral("balcora-bench"));
+    const QString base = benchFolder(argc, argv);
     const QString shop = QDir(base).filePath(QString::fromLatin1(Database::FileName));
     if (!QFileInfo::exists(shop))
         openBenchDatabase(base);

@@ -32,8 +32,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                    : QDir::temp().filePath(QStringLiteral("balcora-bench"));
+    const QString folder = benchFolder(argc, argv);
     const auto db = openBenchDatabase(folder);
     SystemClock clock;
     SilentMessages messages;

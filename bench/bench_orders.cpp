@@ -42,8 +42,7 @@ double keystrokeMs(OrderSearch& search, OrderSearch::Mode mode, const QString& t
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                    : QDir::temp().filePath(QStringLiteral("balcora-bench"));
+    const QString folder = benchFolder(argc, argv);
     const auto db = openBenchDatabase(folder);
     using BenchClock::report;
     report(QStringLiteral("ordens de serviço"),

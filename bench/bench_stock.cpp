@@ -35,8 +35,7 @@ double storedStock(const Database& db, double code) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                    : QDir::temp().filePath(QStringLiteral("balcora-bench"));
+    const QString folder = benchFolder(argc, argv);
     const auto db = openBenchDatabase(folder);
     const StockBalance stock(*db);
     using BenchClock::report;

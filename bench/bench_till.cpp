@@ -50,8 +50,7 @@ double percentile(QList<double> values, double fraction) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                    : QDir::temp().filePath(QStringLiteral("balcora-bench"));
+    const QString folder = benchFolder(argc, argv);
     const auto db = openBenchDatabase(folder);
     using BenchClock::report;
 

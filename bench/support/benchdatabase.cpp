@@ -1,5 +1,6 @@
 #include "support/benchdatabase.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
 
@@ -26,4 +27,9 @@ std::unique_ptr<Database> openBenchDatabase(const QString& folder) {
     }
     out << "Banco: " << db->filePath() << Qt::endl;
     return db;
+}
+
+QString benchFolder(int argc, char* argv[]) {
+    return argc > 1 ? QString::fromLocal8Bit(argv[1])
+                    : QDir::temp().filePath(QStringLiteral("balcora-bench"));
 }
