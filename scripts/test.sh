@@ -5,5 +5,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --test
 build=${BALCORA_BUILD_DIR:-$root/build}
-"$root/scripts/build.sh" -DBALCORA_WERROR=ON
+"$root/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)"

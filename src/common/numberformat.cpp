@@ -152,7 +152,7 @@ QString render(const Section& s, Decimal d, bool withSign) {
     if (fraction.size() < s.minFraction)
         fraction.append(s.minFraction - fraction.size(), '0');
     if (integer.empty() && fraction.empty())
-        integer = "0";
+        integer.assign(1, '0');
 
     QString out;
     if (withSign && d.negative)
