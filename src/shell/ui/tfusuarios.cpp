@@ -240,12 +240,12 @@ void TFUsuarios::applyRights() {
         level->setEnabled(levelChangeable);
 }
 
-bool TFUsuarios::accepted(const QString& refusal) {
+bool TFUsuarios::refused(const QString& refusal) {
     if (refusal.isEmpty())
-        return true;
+        return false;
     m_messages.warn(refusal, windowTitle());
     m_login->setFocus();
-    return false;
+    return true;
 }
 
 void TFUsuarios::updateButtons() {
@@ -264,14 +264,14 @@ void TFUsuarios::edit(const QString& field, const QString& text) {
 void TFUsuarios::addNew() {
     QString refusal;
     runShowingDatabaseErrors(m_messages, [&] { refusal = m_registry.append(); });
-    if (accepted(refusal))
+    if (!refused(refusal))
         m_name->setFocus();
 }
 
 void TFUsuarios::save() {
     QString refusal;
     runShowingDatabaseErrors(m_messages, [&] { refusal = m_registry.save(); });
-    accepted(refusal);
+    refused(refusal);
 }
 
 void TFUsuarios::remove() {
@@ -285,7 +285,7 @@ void TFUsuarios::remove() {
 void TFUsuarios::move(bool forward) {
     QString refusal;
     runShowingDatabaseErrors(m_messages, [&] { refusal = m_registry.move(forward); });
-    if (!accepted(refusal))
+    if (refused(refusal))
         return;
     // A move that stays on the same row (at either end) still shows the rule.
     showRow();

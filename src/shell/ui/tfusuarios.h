@@ -33,8 +33,9 @@ private:
     void showLevel(const QString& level);
     void applyDefaultAdministratorRule();
     void applyRights();
-    // Shows a refusal of the registry; false when there was one.
-    bool accepted(const QString& refusal);
+    // Shows a refusal of the registry and puts the focus in "Login:", which every refusal is
+    // about; false when there is none.
+    bool refused(const QString& refusal);
     void updateButtons();
     void edit(const QString& field, const QString& text);
     void addNew();
