@@ -171,7 +171,7 @@ void TestSalePrintouts::couponGoesOutAsOneJob_data() {
     const QByteArray five("\r\n\r\n\r\n\r\n\r\n");
     QTest::newRow("Epson, Latin-1")
         << QStringLiteral("S") << QStringLiteral("E") << QStringLiteral("ISO-8859-1")
-        << QByteArray("Cliente.....: JOS\xc9 DA SILVA") << five + "\x1d\x6b\x56\x6b\x01"
+        << QByteArray("Cliente.....: JOS\xc9 DA SILVA") << five + QByteArray("\x1d\x56\x42\x00", 4)
         << QStringLiteral("Impressão Enviada com Sucesso!");
     // Only a printer never configured stops the coupon; "Não" does not.
     QTest::newRow("printer switched off, other model, IBM850")

@@ -30,7 +30,7 @@ QByteArray emptyLines(int count) {
 }
 
 const QByteArray CutDaruma = emptyLines(5) + QByteArray("\x1b\x6d", 2);
-const QByteArray CutEpson = emptyLines(5) + QByteArray("\x1d\x6b\x56\x6b\x01", 5);
+const QByteArray CutEpson = emptyLines(5) + QByteArray("\x1d\x56\x42\x00", 4);
 const QByteArray NoCut = emptyLines(8);
 
 } // namespace

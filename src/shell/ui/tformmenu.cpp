@@ -299,6 +299,7 @@ bool TFormMenu::login() {
 
 void TFormMenu::applyLogin(const LoggedUser& user) {
     m_user = user;
+    m_flags->setSessionLevel(user.level);
     m_labAcesso->setText(user.level);
     const QString caption = MainCommands::logoffCaption(user.login);
     m_logoff->setText(caption);

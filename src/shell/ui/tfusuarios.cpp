@@ -201,6 +201,7 @@ void TFUsuarios::showRow() {
     m_password->clear();
     showStamps();
     applyDefaultAdministratorRule();
+    applyRights();
     updateButtons();
 }
 
@@ -224,16 +225,33 @@ void TFUsuarios::showLevel(const QString& level) {
 
 void TFUsuarios::applyDefaultAdministratorRule() {
     const bool guarded = m_registry.isDefaultAdministrator();
-    m_login->setEnabled(!guarded);
     m_levelGroup->setVisible(!guarded);
     m_statusGroup->setVisible(!guarded);
     m_defaultAdministrator->setVisible(guarded);
 }
 
+void TFUsuarios::applyRights() {
+    const bool changeable = m_registry.canChangeRow();
+    for (QWidget* box : std::initializer_list<QWidget*>{m_name, m_password, m_blocked})
+        box->setEnabled(changeable);
+    m_login->setEnabled(changeable && !m_registry.isDefaultAdministrator());
+    const bool levelChangeable = m_registry.canChangeLevel();
+    for (QAbstractButton* level : m_levels->buttons())
+        level->setEnabled(levelChangeable);
+}
+
+bool TFUsuarios::refused(const QString& refusal) {
+    if (refusal.isEmpty())
+        return false;
+    m_messages.warn(refusal, windowTitle());
+    m_login->setFocus();
+    return true;
+}
+
 void TFUsuarios::updateButtons() {
     const bool open = m_registry.cursor().isOpen();
     m_save->setEnabled(m_registry.isEditing());
-    m_delete->setEnabled(open && !m_registry.isDefaultAdministrator());
+    m_delete->setEnabled(open && m_registry.canDelete());
     m_new->setEnabled(open);
     m_prior->setEnabled(open);
     m_next->setEnabled(open);
@@ -244,12 +262,16 @@ void TFUsuarios::edit(const QString& field, const QString& text) {
 }
 
 void TFUsuarios::addNew() {
-    runShowingDatabaseErrors(m_messages, [this] { m_registry.append(); });
-    m_name->setFocus();
+    QString refusal;
+    runShowingDatabaseErrors(m_messages, [&] { refusal = m_registry.append(); });
+    if (!refused(refusal))
+        m_name->setFocus();
 }
 
 void TFUsuarios::save() {
-    runShowingDatabaseErrors(m_messages, [this] { m_registry.save(); });
+    QString refusal;
+    runShowingDatabaseErrors(m_messages, [&] { refusal = m_registry.save(); });
+    refused(refusal);
 }
 
 void TFUsuarios::remove() {
@@ -261,12 +283,10 @@ void TFUsuarios::remove() {
 }
 
 void TFUsuarios::move(bool forward) {
-    runShowingDatabaseErrors(m_messages, [&] {
-        if (forward)
-            m_registry.cursor().next();
-        else
-            m_registry.cursor().prior();
-    });
+    QString refusal;
+    runShowingDatabaseErrors(m_messages, [&] { refusal = m_registry.move(forward); });
+    if (refused(refusal))
+        return;
     // A move that stays on the same row (at either end) still shows the rule.
     showRow();
 }
