@@ -693,6 +693,7 @@ void TFormFrenteCaixa::addItem() {
             return;
         case Outcome::QuantityAboveStock:
         case Outcome::NotANumber:
+        case Outcome::InvalidQuantity:
             m_title->setText(result.title);
             m_unitPrice->setText(result.unitPriceText);
             inform(result.message);
