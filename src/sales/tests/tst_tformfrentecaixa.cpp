@@ -45,6 +45,7 @@ private Q_SLOTS:
     void typedInTheCustomerPanelReachesTheSale();
     void confirmedCustomerShownOnTheScreen();
     void payingShowsTheSaleNotTheLastMessage();
+    void screenCouponAndDatabaseAgreeToTheCent();
     void fitsTheScreen_data();
     void fitsTheScreen();
 
@@ -509,6 +510,41 @@ void TestTFormFrenteCaixa::payingShowsTheSaleNotTheLastMessage() {
     QTest::keyClick(code, Qt::Key_F6);
     QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("MAO DE OBRA"));
     QCOMPARE(text(*window, "LabTroco"), QStringLiteral("0,00"));
+}
+
+void TestTFormFrenteCaixa::screenCouponAndDatabaseAgreeToTheCent() {
+    m_test->db().insertRow(QStringLiteral("tbPortaImpressora"),
+                           {{QStringLiteral("Porta"), QStringLiteral("S")},
+                            {QStringLiteral("Imprimir"), QStringLiteral("N")},
+                            {QStringLiteral("Daruma"), QStringLiteral("N")}});
+    m_test->build().product(99, {{QStringLiteral("Descricao"), QStringLiteral("BALA")},
+                                 {QStringLiteral("Valor"), 0.99},
+                                 {QStringLiteral("MonitorarEstq"), QStringLiteral("N")}});
+    const auto window = openWindow();
+    auto* code = childWidget<QLineEdit>(*window, "EdCodigo");
+    auto* quantity = childWidget<QLineEdit>(*window, "EdQtd");
+    QTest::keyClick(window->focusWidget(), Qt::Key_F9);
+    // Three lines of 0,5 × 0,99 = 0,495.
+    for (int line = 0; line < 3; ++line) {
+        quantity->setText(QStringLiteral("0,5"));
+        QTest::keyClicks(code, QStringLiteral("99"));
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(text(*window, "LabTotalItem"), QStringLiteral("0,50"));
+    }
+    auto* grid = childWidget<QTableWidget>(*window, "GridItens");
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(grid->item(row, 4)->text(), QStringLiteral("0,50"));
+    QCOMPARE(text(*window, "LabTotal"), QStringLiteral("1,50"));
+    QCOMPARE(saleField(window->till().saleKey(), QStringLiteral("VrVenda")).toDouble(), 1.5);
+
+    m_test->messages()
+        .expectPrinter(QStringLiteral("balcao"))
+        .expect(QStringLiteral("Impressão Padrão Enviada com Sucesso!"));
+    QTest::keyClick(code, Qt::Key_P, Qt::ControlModifier);
+    const QByteArray coupon = m_test->printer().jobs().last().bytes();
+    QCOMPARE(coupon.count("                    R$ 0,99  R$ 0,50\r\n"), 3);
+    QVERIFY(coupon.contains("SUB-TOTAL R$.....:         R$ 1,50\r\n"));
+    QVERIFY(coupon.contains("TOTAL A PAGAR....:         R$ 1,50\r\n"));
 }
 
 enum class Panels { None, Customer, Payment, All };

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void voucherPanelPrintsTheVoucher();
     void voucherNeedsAValue();
     void windowIsRegistered();
+    void fitsTheScreenWithLongTexts();
 
 private:
     std::unique_ptr<TFTrocaDev> shownWindow();
@@ -294,6 +295,27 @@ void TestTFTrocaDev::windowIsRegistered() {
     const std::unique_ptr<QDialog> window =
         windows.create(MainCommand::TrocaDevolucoes, m_test->context(), LoggedUser{});
     QVERIFY(qobject_cast<TFTrocaDev*>(window.get()));
+}
+
+void TestTFTrocaDev::fitsTheScreenWithLongTexts() {
+    m_test->build().sale(
+        {{QStringLiteral("NomeCliente"),
+          QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA DE ALBUQUERQUE")},
+         {QStringLiteral("ForPagamento"), QStringLiteral("CARTAO CREDITO")}},
+        {{1, 1234.5, 1234567.89}});
+    Query::run(
+        m_test->db(),
+        QStringLiteral("UPDATE \"tbItems\" SET \"Descricao\" = :d WHERE \"ValorUni\" > 1000"),
+        {{QStringLiteral("d"),
+          QStringLiteral("PARAFUSO SEXTAVADO 1/4 X 2\" INOX COM PORCA E ARRUELA")}});
+    const std::unique_ptr<TFTrocaDev> window = shownWindow();
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGerarVale"), Qt::LeftButton);
+    for (int depth = 0; depth < 8; ++depth)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize needed = window->minimumSizeHint();
+    QVERIFY2(needed.width() <= 1024 && needed.height() <= 768,
+             qPrintable(QStringLiteral("%1 × %2").arg(needed.width()).arg(needed.height())));
+    QVERIFY(window->width() <= 1024 && window->height() <= 768);
 }
 
 QTEST_MAIN(TestTFTrocaDev)

@@ -933,10 +933,13 @@ void TFormFrenteCaixa::paymentKey() {
     m_paymentPanel->setVisible(m_paymentPanel->isHidden());
     m_paymentButton->setChecked(!m_paymentPanel->isHidden());
     if (!m_paymentPanel->isHidden()) {
-        selectCurrentForm();
-        if (m_till.header().isOpen())
-            m_title->setText(m_till.saleTitle());
-        showChange();
+        run([this] {
+            selectCurrentForm();
+            // A message of the last scan (an unknown code) is no title for paying.
+            if (m_till.header().isOpen())
+                m_title->setText(m_till.saleTitle());
+            showChange();
+        });
         m_received->setFocus();
         m_received->selectAll();
     } else {
@@ -964,7 +967,6 @@ void TFormFrenteCaixa::finalise() {
         }
         m_received->setText(m_total->text());
         showChange();
-        // A message of the last scan (an unknown code) is no title for paying.
         m_title->setText(m_till.saleTitle());
         m_received->setFocus();
         m_received->selectAll();
