@@ -355,7 +355,7 @@ std::pair<double, double> ReportRenderer::extent(const RenderedPage::Primitive& 
         [this](const auto& shape) -> std::pair<double, double> {
             using Shape = std::decay_t<decltype(shape)>;
             if constexpr (std::is_same_v<Shape, RenderedPage::Line>) {
-                return std::minmax(double(shape.y1), double(shape.y2));
+                return {std::min(shape.y1, shape.y2), std::max(shape.y1, shape.y2)};
             } else if constexpr (std::is_same_v<Shape, RenderedPage::Barcode>) {
                 return {shape.y, shape.y + m_out.barcodes[shape.symbol].size.height()};
             } else {
