@@ -5,6 +5,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
 #include <QHash>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -149,16 +151,40 @@ QString ReportFaces::path(Family family, bool bold, bool italic) const {
     return m_faces[slot(family, bold, italic)].path;
 }
 
+QRawFont ReportFaces::registeredFace(const Face& face, const ReportFont& font) {
+    if (!face.registered) {
+        const int id = QFontDatabase::addApplicationFont(face.path);
+        const QStringList families =
+            id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        face.registered = families.value(0);
+    }
+    if (face.registered->isEmpty())
+        return {};
+    QFont qt(*face.registered);
+    qt.setBold(font.bold);
+    qt.setItalic(font.italic);
+    qt.setHintingPreference(QFont::PreferNoHinting);
+    qt.setPixelSize(100);
+    return QRawFont::fromFont(qt);
+}
+
 QRawFont ReportFaces::face(const ReportFont& font, double pixelSize) const {
     const Family family = familyOf(font.family);
     const Face& face = m_faces[slot(family, font.bold, font.italic)];
-    QRawFont raw;
+    QRawFont own;
     if (!face.data.isEmpty())
-        raw = QRawFont(face.data, std::max(0.01, pixelSize), QFont::PreferNoHinting);
-    if (!raw.isValid())
+        own = QRawFont(face.data, 100, QFont::PreferNoHinting);
+    if (!own.isValid())
         throw ReportError(
             QStringLiteral(
                 "A fonte dos relatórios \"%1\" não foi encontrada. Reinstale o programa.")
                 .arg(fileName(family, font.bold, font.italic)));
+    // Another copy of the family installed on the system may answer instead: only the same
+    // file (the same header, dates and checksum included) will do.
+    QRawFont raw = registeredFace(face, font);
+    if (!raw.isValid() || raw.fontTable("head") != own.fontTable("head") ||
+        raw.fontTable("glyf").size() != own.fontTable("glyf").size())
+        raw = own;
+    raw.setPixelSize(std::max(0.01, pixelSize));
     return raw;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 #include "reporting/reportfont.h"
 
@@ -35,7 +36,9 @@ public:
     static QString fileName(Family family, bool bold, bool italic);
 
     // The font's face at a size in pixels of some device. Throws ReportError naming the missing
-    // file when this installation lacks it.
+    // file when this installation lacks it. The face comes through Qt's font database when that
+    // gives this very file (Qt's printer output then embeds it rather than drawing outlines),
+    // else straight from the file's bytes.
     QRawFont face(const ReportFont& font, double pixelSize) const;
     // The file a face was read from; empty when none was found.
     QString path(Family family, bool bold, bool italic) const;
@@ -44,7 +47,10 @@ private:
     struct Face {
         QString path;
         QByteArray data;
+        // The family the file was registered under with Qt's font database, once asked for.
+        mutable std::optional<QString> registered;
     };
+    static QRawFont registeredFace(const Face& face, const ReportFont& font);
     static int slot(Family family, bool bold, bool italic);
     bool readFirst(Face& face, const QString& file, const QStringList& folders);
 

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -12,6 +14,7 @@
 #include "reporting/pdfexporter.h"
 #include "reporting/recordlist.h"
 #include "reporting/renderedreport.h"
+#include "reporting/reportpainter.h"
 #include "reporting/reportdefinition.h"
 #include "reporting/reporterror.h"
 #include "reporting/reportfaces.h"
@@ -102,6 +105,7 @@ private Q_SLOTS:
     void aFileWithoutTrueTypeOutlinesIsPassedOver();
     void aMissingFaceIsAnError();
     void pdfIsTheSameWhateverFontsTheMachineHas();
+    void printedPagesEmbedTheReportFaces();
 
 private:
     // An empty fontconfig: no font folder at all, as on a machine with no fonts installed.
@@ -295,6 +299,32 @@ void TestReportFonts::pdfIsTheSameWhateverFontsTheMachineHas() {
                                              .arg(page + 1)));
         }
     }
+}
+
+// What goes to a printer is drawn by Qt's paint engine; Qt's PDF output (a printer's job, "print
+// to file") embeds the faces rather than drawing each letter as an outline.
+void TestReportFonts::printedPagesEmbedTheReportFaces() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        QSKIP("pdffonts is not installed");
+    const RenderedReport sample = renderSample();
+    const QString path = m_folder.filePath(QStringLiteral("printed.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setPageLayout(sample.page.pageLayout());
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        ReportPainter(painter, sample, 600 / 25.4).paint(0, QPointF(0, 0));
+    }
+    const Result fonts = runTool(QStringLiteral("pdffonts"), {path});
+    QVERIFY2(fonts.exitCode == 0 && fonts.err.isEmpty(), fonts.err.constData());
+    const QString listed = QString::fromUtf8(fonts.out);
+    for (const QString& face :
+         {QStringLiteral("LiberationSans"), QStringLiteral("LiberationSerif-Italic"),
+          QStringLiteral("LiberationMono-Bold")})
+        QVERIFY2(listed.contains(face), qPrintable(listed));
+    const Result text = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY2(QString::fromUtf8(text.out).contains(QStringLiteral("Relatório de Serviços")),
+             text.out.constData());
 }
 
 int main(int argc, char* argv[]) {
