@@ -1,7 +1,9 @@
 #include <QTest>
 
 #include "data/database.h"
+#include "data/databaseerror.h"
 #include "data/query.h"
+#include "products/core/stockbalance.h"
 #include "products/core/stockentries.h"
 #include "support/builders.h"
 #include "support/fixedclock.h"
@@ -31,6 +33,8 @@ private Q_SLOTS:
     void savingFinalisesAndRaisesTheBalance_data();
     void savingFinalisesAndRaisesTheBalance();
     void savingAlsoRefreshesTheProductShown();
+    void failedSaveWritesNothingAndKeepsTheEntry_data();
+    void failedSaveWritesNothingAndKeepsTheEntry();
     void savedEntryIsLockedButCanBeDeleted_data();
     void savedEntryIsLockedButCanBeDeleted();
     void findMovesToTheFirstEntryOfACode_data();
@@ -231,6 +235,52 @@ void TestStockEntries::savingAlsoRefreshesTheProductShown() {
     QCOMPARE(m_entries->save(), Result::Done);
     QCOMPARE(storedStock(100), 3.0);
     QCOMPARE(storedStock(200), 6.0);
+}
+
+void TestStockEntries::failedSaveWritesNothingAndKeepsTheEntry_data() {
+    QTest::addColumn<QString>("trigger"); // a temporary trigger that makes one write fail
+
+    QTest::newRow("the entry's balance cannot be stored")
+        << QStringLiteral("BEFORE UPDATE ON \"tbProdutos\" WHEN NEW.\"Codigo\" = 100");
+    QTest::newRow("the shown product's balance cannot be stored")
+        << QStringLiteral("BEFORE UPDATE ON \"tbProdutos\" WHEN NEW.\"Codigo\" = 200");
+    QTest::newRow("the entry cannot be written")
+        << QStringLiteral("BEFORE INSERT ON \"tbReposicao\"");
+}
+
+void TestStockEntries::failedSaveWritesNothingAndKeepsTheEntry() {
+    QFETCH(QString, trigger);
+    m_build->stockEntry(100, 4);
+    m_build->stockEntry(200, 6);
+    StockBalance(m_test->db()).whileAtualiza();
+    m_shown = {200.0, QStringLiteral("PORCA"), 10.0};
+    openEntries();
+    QCOMPARE(m_entries->addNew(), Result::Done);
+    fillEntry(100, 10);
+    Query::run(m_test->db(), QStringLiteral("CREATE TEMP TRIGGER \"falha\" ") % trigger %
+                                 QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'falha'); END"));
+
+    m_messages.expect(StockEntries::SaveQuestion, Button::Yes);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_entries->save());
+    QCOMPARE(entryRows(), 2);
+    QCOMPARE(storedStock(100), 4.0);
+    QCOMPARE(storedStock(200), 6.0);
+    // The entry is still being typed, not saved and not locked.
+    QVERIFY(m_entries->isEditing());
+    QVERIFY(!m_entries->isLocked());
+    QVERIFY(m_entries->buttons().save);
+    QCOMPARE(m_entries->entries().value(QStringLiteral("Qtd")).toDouble(), 10.0);
+    QCOMPARE(m_entries->entries().value(QStringLiteral("NFiscal")).toDouble(), 1234.0);
+    QVERIFY(m_entries->entries().isNull(QStringLiteral("Finalizada")));
+
+    // Once the fault is gone the same entry saves, with both balances.
+    Query::run(m_test->db(), QStringLiteral("DROP TRIGGER temp.\"falha\""));
+    m_messages.expect(StockEntries::SaveQuestion, Button::Yes);
+    QCOMPARE(m_entries->save(), Result::Done);
+    QCOMPARE(entryRows(), 3);
+    QCOMPARE(storedStock(100), 14.0);
+    QCOMPARE(storedStock(200), 6.0);
+    QVERIFY(m_entries->isLocked());
 }
 
 void TestStockEntries::savedEntryIsLockedButCanBeDeleted_data() {
