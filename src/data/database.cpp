@@ -114,14 +114,19 @@ QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+QString fileLine(const QString& path) {
+    return QStringLiteral("\nArquivo: ") + nativePath(path);
+}
+
 // The operator's message for the database file, with the file named.
 DatabaseError aboutFile(const QString& message, DatabaseError::Condition condition,
                         const QString& path) {
-    return DatabaseError(message + QStringLiteral("\nArquivo: ") + nativePath(path), condition);
+    return DatabaseError(message + fileLine(path), condition);
 }
 
 DatabaseError aboutFile(const DatabaseError& error, const QString& path) {
-    if (error.condition() == DatabaseError::Condition::Other)
+    if (error.condition() == DatabaseError::Condition::Other ||
+        error.message().endsWith(fileLine(path)))
         return error;
     return aboutFile(error.message(), error.condition(), path);
 }

@@ -126,6 +126,8 @@ private Q_SLOTS:
     void databaseFromBeforeTheMarkGetsIt();
     void otherFilesAreRefusedUnchanged_data();
     void otherFilesAreRefusedUnchanged();
+    void foreignDatabaseInUseIsRefusedUnchanged();
+    void folderNamesNeedNoCare();
     void filesAreTheOwnersAlone_data();
     void filesAreTheOwnersAlone();
     void damageFoundInUseSpeaksOfBackUp();
@@ -559,10 +561,71 @@ void TestDatabaseLayer::otherFilesAreRefusedUnchanged() {
         QVERIFY2(e.message().contains(QStringLiteral("não é um banco de dados do Balcora")),
                  qPrintable(e.message()));
         QVERIFY2(e.message().contains(QStringLiteral("não foi alterado")), qPrintable(e.message()));
-        QVERIFY(e.message().contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(e.message().count(QDir::toNativeSeparators(path)), 1);
     }
     QCOMPARE(digestOf(path), before);
     QCOMPARE(folderListing(dir.path()), listing);
+}
+
+void TestDatabaseLayer::foreignDatabaseInUseIsRefusedUnchanged() {
+    // Another program has its database open in WAL mode: what it wrote is still in its journal,
+    // and the file itself shows no table yet.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String(Database::FileName));
+    const QString wal = path + QStringLiteral("-wal");
+    QSqlDatabase other =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("aberto"));
+    other.setDatabaseName(path);
+    QVERIFY(other.open());
+    for (const char* statement : {"PRAGMA journal_mode = WAL", "CREATE TABLE notas (texto TEXT)",
+                                  "INSERT INTO notas VALUES ('lembrete')"}) {
+        QSqlQuery query(other);
+        QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
+    }
+    const QByteArray file = digestOf(path);
+    const QByteArray journal = digestOf(wal);
+    QVERIFY(!journal.isEmpty());
+
+    try {
+        Database refused(optionsFor(dir.path(), QStringLiteral("em-uso")));
+        QFAIL("another program's open database was opened");
+    } catch (const DatabaseError& e) {
+        QCOMPARE(e.condition(), DatabaseError::Condition::NotProgramDatabase);
+        QCOMPARE(e.message().count(QDir::toNativeSeparators(path)), 1);
+    }
+    QCOMPARE(digestOf(path), file);
+    QCOMPARE(digestOf(wal), journal);
+    {
+        QSqlQuery query(other);
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("aberto"));
+}
+
+void TestDatabaseLayer::folderNamesNeedNoCare() {
+    // The file is first looked at through a URI: none of these may lead elsewhere.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Dados da loja #1 ?ção 100%20"));
+    Database::Options options = optionsFor(folder, QStringLiteral("estranho"));
+    options.createFolder = true;
+    {
+        Database created(options);
+        created.insertRow(QStringLiteral("tbMarcas"),
+                          {{QStringLiteral("Marca"), QStringLiteral("ACME")}});
+    }
+    {
+        Database reopened(options);
+        QCOMPARE(Query::scalar(reopened, QStringLiteral("SELECT \"Marca\" FROM \"tbMarcas\""))
+                     .toString(),
+                 QStringLiteral("ACME"));
+    }
+    const QString path = QDir(folder).filePath(QLatin1String(Database::FileName));
+    QVERIFY(QFile::remove(path));
+    runOn(path, {QStringLiteral("CREATE TABLE clientes (id INTEGER)")});
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, Database refused(options));
 }
 
 void TestDatabaseLayer::filesAreTheOwnersAlone_data() {
