@@ -133,15 +133,11 @@ DatabaseError aboutFile(const DatabaseError& error, const QString& path) {
 
 // What a file named balcora.db holds, as far as telling the program's own database from any
 // other goes.
-struct Identity {
-    enum class Kind {
-        Empty,      // no tables at all: a new database
-        Ours,       // carries the program's mark
-        OursBefore, // the program's tables at a known version, written before the mark
-        Foreign,
-    };
-    Kind kind = Kind::Empty;
-    qint64 applicationId = 0;
+enum class Identity {
+    Empty,      // no tables at all: a new database
+    Ours,       // carries the program's mark
+    OursBefore, // the program's tables at a known version, written before the mark
+    Foreign,
 };
 
 // Runs one statement of one integer column on a raw handle; throws the engine's error.
@@ -192,22 +188,18 @@ QSet<QString> tablesAt(const Schema& schema, int version) {
 }
 
 Identity identify(sqlite3* handle, const Schema& schema) {
-    Identity identity;
-    identity.applicationId = integerOf(handle, "PRAGMA application_id");
-    if (identity.applicationId == Database::ApplicationId) {
-        identity.kind = Identity::Kind::Ours;
-        return identity;
-    }
+    const qint64 mark = integerOf(handle, "PRAGMA application_id");
+    if (mark == Database::ApplicationId)
+        return Identity::Ours;
+    if (mark != 0)
+        return Identity::Foreign;
     const int version = int(integerOf(handle, "PRAGMA user_version"));
     const QSet<QString> tables = tablesOf(handle);
-    if (identity.applicationId == 0 && version == 0 && tables.isEmpty())
-        identity.kind = Identity::Kind::Empty;
-    else if (identity.applicationId == 0 && version >= 1 && version <= schema.latestVersion() &&
-             tables == tablesAt(schema, version))
-        identity.kind = Identity::Kind::OursBefore;
-    else
-        identity.kind = Identity::Kind::Foreign;
-    return identity;
+    if (version == 0 && tables.isEmpty())
+        return Identity::Empty;
+    if (version >= 1 && version <= schema.latestVersion() && tables == tablesAt(schema, version))
+        return Identity::OursBefore;
+    return Identity::Foreign;
 }
 
 [[noreturn]] void refuseForeign(const QString& path) {
@@ -219,8 +211,11 @@ Identity identify(sqlite3* handle, const Schema& schema) {
 // no lock and writes no journal, WAL index or byte of the file, so a file that is not the
 // program's is left exactly as it was.
 Identity identifyFile(const QString& path, const Schema& schema) {
-    const QByteArray uri =
-        "file:" + QUrl::fromLocalFile(path).toEncoded(QUrl::RemoveScheme) + "?immutable=1";
+    // An empty authority and the whole path percent-encoded: "/home/…", "C:/…" and a network
+    // path "//server/share/…" all stay paths.
+    const QString slashed = QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QByteArray uri = "file://" + QByteArray(slashed.startsWith(QLatin1Char('/')) ? "" : "/") +
+                           QUrl::toPercentEncoding(slashed, "/:") + "?immutable=1";
     sqlite3* handle = nullptr;
     const int rc =
         sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -273,7 +268,7 @@ Database::Database(const Options& options)
             d->protectedTables.insert(table.name.toLower());
 
     const QString path = filePath();
-    if (QFileInfo::exists(path) && identifyFile(path, *m_schema).kind == Identity::Kind::Foreign)
+    if (QFileInfo::exists(path) && identifyFile(path, *m_schema) == Identity::Foreign)
         refuseForeign(path);
     keepPrivate(path);
 
@@ -314,7 +309,7 @@ Database::Database(const Options& options)
         // The same look as before opening, now through the connection that will write: it also
         // sees what the journal of an interrupted session holds.
         const Identity identity = identify(d->handle, *m_schema);
-        if (identity.kind == Identity::Kind::Foreign)
+        if (identity == Identity::Foreign)
             refuseForeign(path);
         const int found = version();
         if (found > m_schema->latestVersion())
@@ -331,7 +326,7 @@ Database::Database(const Options& options)
         // tables (32 MiB; SQLite's default is 2 MiB).
         Query::run(*this, QStringLiteral("PRAGMA cache_size = -32768"));
         Query::run(*this, QStringLiteral("PRAGMA temp_store = MEMORY"));
-        if (identity.kind != Identity::Kind::Ours)
+        if (identity != Identity::Ours)
             Query::run(*this, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId));
         d->privileged = true;
         Migrations::run(*this, options.tablePassword, options.passwordCost);
