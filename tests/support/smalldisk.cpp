@@ -50,12 +50,12 @@ SmallDisk::~SmallDisk() {
 
 void SmallDisk::fill(const QString& name) const {
     QFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return;
     const QByteArray block(4096, 'x');
-    while (file.write(block) == block.size() && file.flush()) {
+    while (file.write(block) == block.size()) {
     }
-    // Whatever part of a page is left, the last byte that fits.
-    while (file.write("x", 1) == 1 && file.flush()) {
+    // Whatever a short write left, byte by byte.
+    while (file.write("x", 1) == 1) {
     }
 }
