@@ -314,6 +314,8 @@ QString OrderItems::confirmDiscount(const QString& typed) {
         return DiscountRefused;
     if (m_orders.isEmpty())
         return {};
+    // Lines may have changed while the panel was open: the limit applies to those shown now.
+    m_discountBase = grossTotal();
     const double discount = OrderMoney::cents(*parsed);
     if (!DiscountSettings::allows(discount, m_discountBase, m_discountLimit))
         return QString::fromUtf8(DiscountSettings::RefusedMessage);

@@ -92,7 +92,8 @@ public:
     // gross total the discount is checked against was taken. Writes nothing.
     QString openDiscount();
     // "Comfirmar (F1)": the refusal of a discount that is not a number, negative or above the
-    // limit, with nothing changed; otherwise the discount is stored and the order totalled.
+    // limit of the lines as they are now, with nothing changed; otherwise the discount is stored
+    // and the order totalled.
     QString confirmDiscount(const QString& typed);
     double discountBase() const { return m_discountBase; }
 

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void refusedQuantities_data();
     void refusedQuantities();
     void openingTheDiscountWritesNothing();
+    void discountLimitFollowsTheLinesShown();
     void gridCells_data();
     void gridCells();
     void shownLinesHoldTheLineBeingTyped();
@@ -517,6 +518,20 @@ void TestOrderItems::openingTheDiscountWritesNothing() {
     QCOMPARE(storedRow(), before);
     QCOMPARE(Query::scalar(db(), QStringLiteral("SELECT \"Qtd\" FROM \"tbitemsordem\"")).toDouble(),
              4.0);
+}
+
+void TestOrderItems::discountLimitFollowsTheLinesShown() {
+    Builders(db()).serviceOrder({}, {{1, 4, 25.0}});
+    m_order->last();
+    QCOMPARE(items().openDiscount(), QString());
+    QCOMPARE(items().discountBase(), 100.0);
+    // A line removed while the panel is open lowers the limit of 10 %.
+    items().lines().first();
+    items().removeCurrent();
+    QCOMPARE(items().confirmDiscount(QStringLiteral("10,00")),
+             QStringLiteral("Prezado Operador: Valor do Desconto não Permitido !"));
+    QCOMPARE(storedTotal(), 0.0);
+    QCOMPARE(m_order->orders().value(QStringLiteral("Desconto")).toDouble(), 0.0);
 }
 
 void TestOrderItems::gridCells_data() {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,8 +59,8 @@ private Q_SLOTS:
     void leavingAsks();
     void leavingKeepsWhatWasTyped_data();
     void leavingKeepsWhatWasTyped();
-    void commandKeysTakeTheFieldBeingTyped_data();
-    void commandKeysTakeTheFieldBeingTyped();
+    void commandsTakeTheFieldBeingTyped_data();
+    void commandsTakeTheFieldBeingTyped();
     void customerCodeIsFetchedOnLeavingIt();
     void printoutsShowWhatIsTyped_data();
     void printoutsShowWhatIsTyped();
@@ -569,23 +570,29 @@ void TestTFormOrdem::leavingKeepsWhatWasTyped() {
     }
 }
 
-void TestTFormOrdem::commandKeysTakeTheFieldBeingTyped_data() {
+void TestTFormOrdem::commandsTakeTheFieldBeingTyped_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("command"); // a key, or a label clicked (labels take no focus)
     QTest::newRow("delivery date, then F5") << "DBEditDataEntrega"
-                                            << "DataEntrega";
+                                            << "DataEntrega"
+                                            << "F5";
     QTest::newRow("receipt date, then F12") << "DBEditDtOs"
-                                            << "DtOs";
+                                            << "DtOs"
+                                            << "F12";
+    QTest::newRow("delivery date, then a click on Cod. Cliente") << "DBEditDataEntrega"
+                                                                 << "DataEntrega"
+                                                                 << "LabCodCliente";
 }
 
-void TestTFormOrdem::commandKeysTakeTheFieldBeingTyped() {
+void TestTFormOrdem::commandsTakeTheFieldBeingTyped() {
     QFETCH(QString, box);
     QFETCH(QString, field);
+    QFETCH(QString, command);
     const qint64 key = m_test->build().serviceOrder({{QStringLiteral("VrTotal"), 40.0}},
                                                     {{5, 4, 10.0, QStringLiteral("N")}});
     const auto window = showWindow();
-    const bool receipt = field == QLatin1String("DtOs");
-    if (receipt) {
+    if (command == QLatin1String("F12")) {
         m_test->messages().expect(ServiceOrder::FinaliseQuestion, ServiceOrder::FinaliseTitle,
                                   Messages::Icon::Question, Messages::Button::Yes);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
@@ -594,13 +601,20 @@ void TestTFormOrdem::commandKeysTakeTheFieldBeingTyped() {
     date->setFocus();
     date->selectAll();
     typeText(date, QStringLiteral("24122026"));
-    if (receipt) {
+    if (command == QLatin1String("F12")) {
         m_test->messages().expect(ServiceOrder::OrderFinalised);
         QTest::keyClick(date, Qt::Key_F12);
-    } else {
+    } else if (command == QLatin1String("F5")) {
         QTest::keyClick(date, Qt::Key_F5);
         QCOMPARE(childWidget<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000002"));
         QCOMPARE(stored(field).toString(), QStringLiteral("2026-12-18"));
+    } else {
+        QTimer::singleShot(0, this, [] {
+            if (QWidget* picker = QApplication::activeModalWidget())
+                picker->close();
+        });
+        QTest::mouseClick(childWidget<QLabel>(*window, qPrintable(command)), Qt::LeftButton);
+        QTest::mouseClick(childWidget<QPushButton>(*window, "BtGravar"), Qt::LeftButton);
     }
     QCOMPARE(
         Query::scalar(

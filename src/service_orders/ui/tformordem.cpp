@@ -279,7 +279,11 @@ QWidget* TFormOrdem::headerRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* numberLabel = new ClickableLabel(QStringLiteral("Nº Ordem:"), [this] { openSearch(); });
+    // A label takes no focus: the field being typed in is taken before the label's command.
+    auto* numberLabel = new ClickableLabel(QStringLiteral("Nº Ordem:"), [this] {
+        commitFocusedField();
+        openSearch();
+    });
     numberLabel->setObjectName(QStringLiteral("LabNumero"));
     m_number = readOnly("DBEditCodigo");
     m_number->setFixedWidth(widthFor(m_number, 8, Characters::Digits));
@@ -336,8 +340,10 @@ QWidget* TFormOrdem::customerGroup() {
     auto* second = new QHBoxLayout;
     layout->addLayout(first);
     layout->addLayout(second);
-    auto* codeLabel =
-        new ClickableLabel(QStringLiteral("Cod. Cliente"), [this] { pickCustomer(false); });
+    auto* codeLabel = new ClickableLabel(QStringLiteral("Cod. Cliente"), [this] {
+        commitFocusedField();
+        pickCustomer(false);
+    });
     codeLabel->setObjectName(QStringLiteral("LabCodCliente"));
     m_customerCode = new QLineEdit;
     m_customerCode->setObjectName(QStringLiteral("DBEditCodCliente"));
