@@ -452,6 +452,13 @@ void TestTFormOrdem::searchPanelMovesTheScreen() {
     QTest::keyClicks(box, QStringLiteral("1x2"));
     QCOMPARE(box->text(), QStringLiteral("12"));
     QCOMPARE(childWidget<QLineEdit>(*window, "DBEditCodigo")->text(), QStringLiteral("000012"));
+    const QAbstractItemModel* found = childWidget<QTableView>(*window, "DBGridPesquisa")->model();
+    QStringList headings;
+    for (int column = 0; column < found->columnCount(); ++column)
+        headings << found->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(headings, (QStringList{QStringLiteral("Data O.S"), QStringLiteral("Nº O.S"),
+                                    QStringLiteral("Nº Serie"), QStringLiteral("Equipamento"),
+                                    QStringLiteral("Nome"), QStringLiteral("Fone")}));
 
     // Reopened after another mode, the panel is back in the number mode, its option included.
     auto* byName = childWidget<QRadioButton>(*window, "RadioBusca1");
@@ -490,6 +497,19 @@ void TestTFormOrdem::previousServicesPanel() {
     auto* lines = childWidget<QTableView>(*window, "DBGridExecutados");
     QCOMPARE(lines->model()->rowCount(), 1);
     QCOMPARE(lines->model()->index(0, 3).data().toString(), QStringLiteral("R$ 10,00"));
+    // The grids are headed with the window's captions, not with field names.
+    const auto headings = [](const QTableView* grid) {
+        QStringList texts;
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            texts << grid->model()->headerData(column, Qt::Horizontal).toString();
+        return texts;
+    };
+    QCOMPARE(headings(orders), (QStringList{QStringLiteral("Data"), QStringLiteral("Hora"),
+                                            QStringLiteral("Nome"), QStringLiteral("Equipamento"),
+                                            QStringLiteral("Nº Serie"), QStringLiteral("Total")}));
+    QCOMPARE(headings(lines),
+             (QStringList{QStringLiteral("Produto / Serviços"), QStringLiteral("Qtd"),
+                          QStringLiteral("Preço Unitario"), QStringLiteral("SubTotal")}));
 }
 
 void TestTFormOrdem::leavingAsks_data() {

@@ -900,13 +900,14 @@ QWidget* TFormOrdem::previousPanel() {
     m_previous = frame;
     auto* layout = new QGridLayout(frame);
     m_previousOrders = new QStandardItemModel(0, 6, frame);
+    // Headed with the captions the screen gives these fields elsewhere.
     m_previousOrders->setHorizontalHeaderLabels(
-        {QStringLiteral("Data_OS"), QStringLiteral("HrOS"), QStringLiteral("NomeCliente"),
-         QStringLiteral("Equipamento"), QStringLiteral("NumSerie"), QStringLiteral("Total")});
+        {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Nome"),
+         QStringLiteral("Equipamento"), QStringLiteral("Nº Serie"), QStringLiteral("Total")});
     m_previousLines = new QStandardItemModel(0, 4, frame);
-    m_previousLines->setHorizontalHeaderLabels({QStringLiteral("Descricao"), QStringLiteral("Qtd"),
-                                                QStringLiteral("ValorUni"),
-                                                QStringLiteral("SubTotal")});
+    m_previousLines->setHorizontalHeaderLabels(
+        {QStringLiteral("Produto / Serviços"), QStringLiteral("Qtd"),
+         QStringLiteral("Preço Unitario"), QStringLiteral("SubTotal")});
     m_previousGrid = new QTableView;
     m_previousGrid->setObjectName(QStringLiteral("DBGridAnteriores"));
     m_previousGrid->setModel(m_previousOrders);
