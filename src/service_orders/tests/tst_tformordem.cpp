@@ -46,6 +46,7 @@ private Q_SLOTS:
     void opensOnLastOrder();
     void orderWithPartAndDiscount();
     void freeLineTypedInTheGrid();
+    void gridCellsAreTypedAsTheyShow();
     void finaliseAndUnlock_data();
     void finaliseAndUnlock();
     void quoteFinalisesWithoutReceipt();
@@ -294,6 +295,28 @@ void TestTFormOrdem::freeLineTypedInTheGrid() {
         Query::scalar(m_test->db(), QStringLiteral("SELECT \"Descricao\" FROM \"tbitemsordem\""))
             .toString(),
         QStringLiteral("MÃO DE OBRA"));
+}
+
+void TestTFormOrdem::gridCellsAreTypedAsTheyShow() {
+    m_test->build().serviceOrder({}, {{5, 4, 10.0, QStringLiteral("N")}});
+    const auto window = showWindow();
+    auto* grid = childWidget<QTableView>(*window, "DBGridItens");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    grid->edit(grid->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("10,00"));
+    editor->selectAll();
+    typeText(editor, QStringLiteral("12,345"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtTotalizar"), Qt::LeftButton);
+    QCOMPARE(
+        Query::scalar(m_test->db(), QStringLiteral("SELECT \"ValorUni\" FROM \"tbitemsordem\""))
+            .toDouble(),
+        12.35);
+    QCOMPARE(stored(QStringLiteral("VrTotal")).toDouble(), 49.4);
+    QCOMPARE(grid->model()->index(0, 3).data().toString(), QStringLiteral("49,40"));
 }
 
 void TestTFormOrdem::finaliseAndUnlock_data() {
