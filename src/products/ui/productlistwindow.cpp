@@ -152,8 +152,9 @@ std::optional<QString> ProductListWindow::addNew(Database& db, Messages& message
 }
 
 void ProductListWindow::done(int result) {
-    m_list.close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_list.close();
 }
 
 void ProductListWindow::keyPressEvent(QKeyEvent* event) {

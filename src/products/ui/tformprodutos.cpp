@@ -621,9 +621,10 @@ void TFormProdutos::changeEvent(QEvent* event) {
 }
 
 void TFormProdutos::done(int result) {
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
+    QDialog::done(result);
     m_model.reset();
     m_products->close();
-    QDialog::done(result);
 }
 
 void TFormProdutos::showRow() {

@@ -177,8 +177,9 @@ void TF_Empresa::keyPressEvent(QKeyEvent* event) {
 }
 
 void TF_Empresa::done(int result) {
-    m_editor->close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_editor->close();
 }
 
 void TF_Empresa::showRow() {

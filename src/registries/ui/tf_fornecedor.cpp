@@ -226,10 +226,12 @@ void TF_Fornecedor::connectEdits() {
                 [this, field = bound.field](const QString& text) {
                     edit([&] { m_suppliers->setNumber(field, text); });
                 });
-    // A refused number leaves the stored one, which the box shows again when left.
+    // A refused number leaves the stored one, which the box shows again when left (and the
+    // window may be going away, its table already closed).
     for (const Bound& bound : std::as_const(m_numbers))
         connect(bound.box, &QLineEdit::editingFinished, this, [this, bound] {
-            bound.box->setText(m_suppliers->cursor().displayText(bound.field));
+            if (m_suppliers->cursor().isOpen())
+                bound.box->setText(m_suppliers->cursor().displayText(bound.field));
         });
     connect(m_phone, &QLineEdit::textEdited, this, [this](const QString& text) {
         const EditMask mask(m_suppliers->cursor().fieldDef(PhoneField).editMask);
@@ -273,9 +275,10 @@ void TF_Fornecedor::keyPressEvent(QKeyEvent* event) {
 }
 
 void TF_Fornecedor::done(int result) {
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
+    QDialog::done(result);
     m_model.reset();
     m_suppliers->close();
-    QDialog::done(result);
 }
 
 void TF_Fornecedor::showRow() {

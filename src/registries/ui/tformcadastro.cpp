@@ -384,12 +384,13 @@ void TFormCadastro::connectFields() {
 }
 
 void TFormCadastro::done(int result) {
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
+    QDialog::done(result);
     // Leaving drops a change that was never saved.
     run([this] {
         m_customers->cancel();
         m_customers->close();
     });
-    QDialog::done(result);
 }
 
 bool TFormCadastro::eventFilter(QObject* watched, QEvent* event) {

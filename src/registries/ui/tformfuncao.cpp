@@ -155,8 +155,9 @@ TFormFuncao::~TFormFuncao() {
 }
 
 void TFormFuncao::done(int result) {
-    m_roles.close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_roles.close();
 }
 
 void TFormFuncao::keyPressEvent(QKeyEvent* event) {

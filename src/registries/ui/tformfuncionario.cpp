@@ -217,8 +217,9 @@ TFormFuncionario::~TFormFuncionario() {
 }
 
 void TFormFuncionario::done(int result) {
-    m_employees.close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_employees.close();
 }
 
 QLineEdit* TFormFuncionario::textBox(const QString& name, const QString& field) {

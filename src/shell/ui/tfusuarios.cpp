@@ -179,8 +179,9 @@ void TFUsuarios::showEvent(QShowEvent* event) {
 }
 
 void TFUsuarios::done(int result) {
-    m_registry.close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_registry.close();
 }
 
 void TFUsuarios::openTable() {

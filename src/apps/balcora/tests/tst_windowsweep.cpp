@@ -1,0 +1,249 @@
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "apps/balcora/programwindows.h"
+#include "common/ui/guardedapplication.h"
+#include "common/ui/portuguesetranslations.h"
+#include "sales/core/till.h"
+#include "service_orders/core/serviceorder.h"
+#include "shell/core/maincommands.h"
+#include "shell/core/useraccounts.h"
+#include "shell/ui/commandwindows.h"
+#include "support/testcontext.h"
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(MainCommand)
+
+namespace {
+
+// The caption under which the operator finds a command: its button or its menu entry.
+void collectCaptions(const std::vector<MainMenuEntry>& entries, QMap<MainCommand, QString>& out) {
+    for (const MainMenuEntry& entry : entries) {
+        if (entry.command && !out.contains(*entry.command))
+            out.insert(*entry.command, entry.caption);
+        collectCaptions(entry.entries, out);
+    }
+}
+
+QString captionOf(MainCommand command) {
+    QMap<MainCommand, QString> captions;
+    for (const MainButton& button : MainCommands::buttons())
+        captions.insert(button.command, button.caption);
+    collectCaptions(MainCommands::menus(), captions);
+    // The status search opens from the reports window, not from a menu.
+    captions.insert(MainCommand::PesquisaAndamentoOS, QStringLiteral("Pesquisa Andamento O.S"));
+    QString caption = captions.value(command, QStringLiteral("comando %1").arg(int(command)));
+    return caption.remove(QLatin1Char('&'));
+}
+
+// The controls the focus can reach in a window, in tab order, as Tab walks them.
+QList<QWidget*> focusableFields(QWidget* window) {
+    QList<QWidget*> fields;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (w->window() == window && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            fields << w;
+    return fields;
+}
+
+QString describe(const QWidget* w) {
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+}
+
+enum class Leave { Escape, CloseBox };
+
+// What a window legitimately shows while the sweep walks it: on entering a field (by its object
+// name) and on being left. Everything else it shows fails the test.
+struct WindowScript {
+    QMap<QString, QString> onEntering;
+    QStringList onLeaving; // answered Yes
+    // The window stays after the message, as it must (the till with its new sale open); the sweep
+    // then closes it as the window itself does once the sale is settled.
+    bool staysOpen = false;
+    bool escapeGoesBack = false;
+};
+
+WindowScript scriptFor(MainCommand command) {
+    WindowScript script;
+    switch (command) {
+    case MainCommand::Vendas:
+        // The till opens a new sale, and an open sale keeps the till open.
+        script.onLeaving << Till::LeaveOpenSaleMessage;
+        script.staysOpen = true;
+        break;
+    case MainCommand::OrdemServico:
+        script.onEntering.insert(
+            QStringLiteral("DBEditData"),
+            QStringLiteral("Atenção! Clique no botão Nova OS para iniciar uma Ordem de Serviço"));
+        script.onLeaving << ServiceOrder::LeaveQuestion;
+        break;
+    case MainCommand::PesquisaAndamentoOS:
+        script.escapeGoesBack = true;
+        break;
+    default:
+        break;
+    }
+    return script;
+}
+
+// A fresh program for one run: a new database with a row in the main tables, the command
+// registry as the program builds it and a stand-in for the main window as the dialogs' parent.
+class Program {
+public:
+    Program()
+        : m_accounts(m_test.db(), m_test.settings()) {
+        registerProgramWindows(m_windows, m_accounts);
+        m_test.build().product(7891234567895.0);
+        m_test.build().customer();
+        m_test.build().employee();
+        static_cast<GuardedApplication*>(qApp)->setMessages(&m_test.messages());
+        m_mainWindow.setObjectName(QStringLiteral("FormMenu"));
+        m_mainWindow.resize(1024, 720);
+        m_mainWindow.show();
+        if (!QTest::qWaitForWindowActive(&m_mainWindow))
+            QTest::qFail("the main window did not become active", __FILE__, __LINE__);
+    }
+    ~Program() { static_cast<GuardedApplication*>(qApp)->setMessages(nullptr); }
+
+    RecordingMessages& messages() { return m_test.messages(); }
+    const CommandWindows& windows() const { return m_windows; }
+
+    // Opens the command's window as the main window does (fresh, modal over it) and runs act
+    // inside its event loop once the window is active; the window is freed after it closes.
+    void run(MainCommand command, const std::function<void(QDialog*)>& act) {
+        const LoggedUser user{1, QStringLiteral("SUP"), QStringLiteral("SUPERVISOR"),
+                              QStringLiteral("S")};
+        std::unique_ptr<QDialog> window = m_windows.create(command, m_test.context(), user);
+        if (!window) {
+            QTest::qFail("the command has no window", __FILE__, __LINE__);
+            return;
+        }
+        window->setParent(&m_mainWindow, window->windowFlags() | Qt::Dialog);
+        window->setWindowModality(Qt::ApplicationModal);
+        QPointer<QDialog> guarded(window.get());
+        QTimer::singleShot(0, window.get(), [guarded, act] {
+            // The platform may activate the main window after the dialog was shown over it.
+            guarded->activateWindow();
+            if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == guarded; }))
+                QTest::qFail("the window did not become active", __FILE__, __LINE__);
+            else
+                act(guarded.data());
+            // A window that refused to close is ended here, so that the sweep goes on.
+            if (guarded && guarded->isVisible()) {
+                QTest::qFail(qPrintable(describe(guarded) + QStringLiteral(" did not close")),
+                             __FILE__, __LINE__);
+                guarded->QDialog::done(QDialog::Rejected);
+            }
+        });
+        window->exec();
+    }
+
+private:
+    TestContext m_test;
+    UserAccounts m_accounts;
+    CommandWindows m_windows;
+    QWidget m_mainWindow;
+};
+
+} // namespace
+
+// Opens every window of the main window's commands, puts the focus in each of its fields in
+// turn and closes it, by Esc and by its close box. No handler may fail while the window goes
+// away: an exception reaches the application's guard, whose error box the scripted messages
+// refuse, and without the guard the program would end.
+class TestWindowSweep : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(installPortugueseTranslations(*qApp)); }
+
+    void everyWindowClosesFromEveryField_data();
+    void everyWindowClosesFromEveryField();
+
+private:
+    // One run: the focus into the field-th field, then leave. False when the window has no
+    // such field.
+    bool leaveFromField(MainCommand command, int field, Leave leave);
+};
+
+void TestWindowSweep::everyWindowClosesFromEveryField_data() {
+    QTest::addColumn<MainCommand>("command");
+    Program program;
+    for (MainCommand command : program.windows().commands())
+        QTest::newRow(qPrintable(captionOf(command))) << command;
+}
+
+void TestWindowSweep::everyWindowClosesFromEveryField() {
+    QFETCH(MainCommand, command);
+    for (Leave leave : {Leave::Escape, Leave::CloseBox}) {
+        int field = 0;
+        while (leaveFromField(command, field, leave))
+            ++field;
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(field > 0, "the window has no field");
+    }
+}
+
+bool TestWindowSweep::leaveFromField(MainCommand command, int field, Leave leave) {
+    const WindowScript script = scriptFor(command);
+    Program program;
+    bool found = false;
+    QString where;
+    program.run(command, [&](QDialog* window) {
+        const QList<QWidget*> fields = focusableFields(window);
+        if (field >= fields.size()) {
+            window->QDialog::done(QDialog::Rejected);
+            return;
+        }
+        found = true;
+        QWidget* target = fields[field];
+        where = describe(target);
+        if (script.onEntering.contains(target->objectName()))
+            program.messages().expect(script.onEntering.value(target->objectName()));
+        // Some fields send the focus elsewhere on entering; the window is left from there.
+        target->setFocus(Qt::TabFocusReason);
+        for (const QString& question : script.onLeaving)
+            program.messages().expect(question, Messages::Button::Yes);
+        if (leave == Leave::Escape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            if (script.escapeGoesBack && window->isVisible())
+                window->close();
+        } else {
+            window->close();
+        }
+        if (script.staysOpen) {
+            if (!window->isVisible())
+                QTest::qFail("the window closed where it must stay", __FILE__, __LINE__);
+            window->done(QDialog::Accepted);
+        }
+    });
+    if (!program.messages().done())
+        QTest::qFail(
+            qPrintable(QStringLiteral("expected and not shown: ") + program.messages().pending()),
+            __FILE__, __LINE__);
+    if (QTest::currentTestFailed()) {
+        QTest::qFail(qPrintable(QStringLiteral("leaving by %1 from %2")
+                                    .arg(leave == Leave::Escape ? QStringLiteral("Esc")
+                                                                : QStringLiteral("the close box"),
+                                         where)),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return found;
+}
+
+int main(int argc, char* argv[]) {
+    GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Balcora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Balcora"));
+    TestWindowSweep test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowsweep.moc"
