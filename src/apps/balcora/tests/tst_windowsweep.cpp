@@ -11,6 +11,7 @@
 #include "shell/core/maincommands.h"
 #include "shell/core/useraccounts.h"
 #include "shell/ui/commandwindows.h"
+#include "support/activewindow.h"
 #include "support/testcontext.h"
 
 #include <functional>
@@ -105,7 +106,7 @@ public:
         m_mainWindow.setObjectName(QStringLiteral("FormMenu"));
         m_mainWindow.resize(1024, 720);
         m_mainWindow.show();
-        if (!QTest::qWaitForWindowActive(&m_mainWindow))
+        if (!makeActive(&m_mainWindow))
             QTest::qFail("the main window did not become active", __FILE__, __LINE__);
     }
     ~Program() { static_cast<GuardedApplication*>(qApp)->setMessages(nullptr); }
@@ -127,9 +128,7 @@ public:
         window->setWindowModality(Qt::ApplicationModal);
         QPointer<QDialog> guarded(window.get());
         QTimer::singleShot(0, window.get(), [guarded, act] {
-            // The platform may activate the main window after the dialog was shown over it.
-            guarded->activateWindow();
-            if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == guarded; }))
+            if (!makeActive(guarded.data()))
                 QTest::qFail("the window did not become active", __FILE__, __LINE__);
             else
                 act(guarded.data());
