@@ -139,6 +139,7 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
     , m_service(new QCheckBox(QStringLiteral("Definir como Serviço"), this))
     , m_picture(new QLabel(this)) {
     setObjectName(QStringLiteral("TFormProdutos"));
+    EnterKey::install(this);
     setWindowTitle(QStringLiteral("Cadastro"));
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_codeLabel->setObjectName(QStringLiteral("LabCodigo"));
@@ -194,6 +195,8 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
 }
 
 TFormProdutos::~TFormProdutos() {
+    // Leaving the focused box runs its handlers: they must find the window whole.
+    hide();
     // The cursor outlives the widgets it would otherwise update while the window goes away.
     QObject::disconnect(&m_products->cursor(), nullptr, this, nullptr);
     m_model.reset();
@@ -579,11 +582,6 @@ void TFormProdutos::reloadLists() {
             m_brandFilter->addItems(names);
         }
     }
-}
-
-void TFormProdutos::keyPressEvent(QKeyEvent* event) {
-    if (!enterMovesFocus(this, event))
-        QDialog::keyPressEvent(event);
 }
 
 bool TFormProdutos::eventFilter(QObject* watched, QEvent* event) {

@@ -94,6 +94,7 @@ TF_Fornecedor::TF_Fornecedor(AppContext& context, QWidget* parent)
     , m_find(new QLineEdit(this))
     , m_grid(new QTableView(this)) {
     setObjectName(QStringLiteral("TF_Fornecedor"));
+    EnterKey::install(this);
     setWindowTitle(QStringLiteral("Fornecedores"));
     m_phone->setObjectName(QStringLiteral("EdTelefone"));
     m_find->setObjectName(QStringLiteral("EdLocalizar"));
@@ -127,6 +128,8 @@ TF_Fornecedor::TF_Fornecedor(AppContext& context, QWidget* parent)
 }
 
 TF_Fornecedor::~TF_Fornecedor() {
+    // Leaving the focused box runs its handlers: they must find the window whole.
+    hide();
     // The cursor outlives the widgets it would otherwise update while the window goes away.
     QObject::disconnect(&m_suppliers->cursor(), nullptr, this, nullptr);
     m_model.reset();
@@ -267,11 +270,6 @@ void TF_Fornecedor::connectEdits() {
     connect(&cursor, &Cursor::viewChanged, this, &TF_Fornecedor::updateButtons);
     if (m_model)
         bindGridToCursor(m_grid, m_model.get(), m_context.messages);
-}
-
-void TF_Fornecedor::keyPressEvent(QKeyEvent* event) {
-    if (!enterMovesFocus(this, event))
-        QDialog::keyPressEvent(event);
 }
 
 void TF_Fornecedor::done(int result) {

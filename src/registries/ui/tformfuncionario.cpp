@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include "data/tablemodel.h"
 #include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 
 namespace {
 
@@ -63,6 +63,8 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
     , m_messages(messages)
     , m_employees(db, messages) {
     setObjectName(QStringLiteral("TFormFuncionario"));
+    // A number that does not read as one keeps the focus, its refusal shown.
+    EnterKey::install(this, [this](QWidget* field) { return mayLeave(field); });
     setWindowTitle(QStringLiteral("Cadastro Funcionários"));
     runShowingDatabaseErrors(m_messages, [this] {
         m_employees.open();
@@ -210,6 +212,8 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
 }
 
 TFormFuncionario::~TFormFuncionario() {
+    // Leaving the focused box runs its handlers: they must find the window whole.
+    hide();
     // The grid's model reads the registry's cursor, which goes before the window's children do.
     m_grid->setModel(nullptr);
     delete m_model;
@@ -254,18 +258,12 @@ QLineEdit* TFormFuncionario::numberBox(const QString& name, const QString& field
     return box;
 }
 
-void TFormFuncionario::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    auto* box = qobject_cast<QLineEdit*>(focusWidget());
-    if (box && m_numbers.contains(box) && !commitNumber(box, true)) {
-        box->selectAll();
-        return;
-    }
-    focusNextChild();
+bool TFormFuncionario::mayLeave(QWidget* field) {
+    auto* box = qobject_cast<QLineEdit*>(field);
+    if (!box || !m_numbers.contains(box) || commitNumber(box, true))
+        return true;
+    box->selectAll();
+    return false;
 }
 
 void TFormFuncionario::showRow() {

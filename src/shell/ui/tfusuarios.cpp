@@ -18,6 +18,7 @@
 #include "shell/core/useraccounts.h"
 #include "shell/core/userregistry.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 #include "shell/ui/lettercasevalidator.h"
 
 namespace {
@@ -82,6 +83,7 @@ TFUsuarios::TFUsuarios(UserRegistry& registry, Messages& messages, QWidget* pare
     , m_blocked(new QCheckBox(QStringLiteral("Bloqueado"), m_statusGroup))
     , m_defaultAdministrator(new QLabel(UserRegistry::DefaultAdministratorNotice, this)) {
     setObjectName(QStringLiteral("TFUsuarios"));
+    EnterKey::install(this);
     setWindowTitle(QStringLiteral("Cadastro de Usuários..."));
     m_new->setObjectName(QStringLiteral("BtNovo"));
     m_save->setObjectName(QStringLiteral("BtGravar"));
