@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/recordgrid.h"
+#include "common/ui/rowlist.h"
 #include "common/messages.h"
 #include "data/cursor.h"
 #include "data/tablemodel.h"
@@ -173,7 +174,7 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
             m_products->cursor(),
             QList<TableModel::Column>{{CodeField, QStringLiteral("Codigo")},
                                       {DescriptionField, QStringLiteral("Descrição")},
-                                      {QStringLiteral("Valor"), QStringLiteral("Valor")}});
+                                      {QStringLiteral("Valor"), QStringLiteral("Preço Venda")}});
     }
 
     m_pages->addTab(buildProductPage(), QStringLiteral("Cadastro de Produto"));
@@ -218,6 +219,7 @@ QComboBox* TFormProdutos::lookupCombo(const QString& name, const ProductListKind
     combo->setObjectName(name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    setUpRowList(combo, 20);
     combo->lineEdit()->setValidator(
         new LetterCaseValidator(LetterCaseValidator::Case::Upper, combo));
     m_lists << LookupList{combo, &kind, field};
@@ -407,6 +409,8 @@ QWidget* TFormProdutos::buildReportsPanel() {
     m_categoryFilter->setObjectName(QStringLiteral("CbFiltroCategoria"));
     m_brandFilter = new QComboBox(filters);
     m_brandFilter->setObjectName(QStringLiteral("CbFiltroMarca"));
+    for (QComboBox* list : {m_categoryFilter, m_brandFilter})
+        setUpRowList(list, 20);
     connect(m_categoryFilter, &QComboBox::activated, m_byCategory,
             [this] { m_byCategory->setChecked(true); });
     connect(m_brandFilter, &QComboBox::activated, m_byBrand,

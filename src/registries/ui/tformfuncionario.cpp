@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/recordgrid.h"
+#include "common/ui/rowlist.h"
 #include "common/editmask.h"
 #include "common/messages.h"
 #include "data/tablemodel.h"
@@ -100,6 +101,7 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
     m_name = textBox(QStringLiteral("EdNome"), QStringLiteral("Nome"));
     m_role = new QComboBox(this);
     m_role->setObjectName(QStringLiteral("CbFuncao"));
+    setUpRowList(m_role, 20);
     QLineEdit* cpf = textBox(QStringLiteral("EdCPF"), QStringLiteral("CPF"));
     QLineEdit* rg = textBox(QStringLiteral("EdRG"), QStringLiteral("RG"));
     QLineEdit* email = textBox(QStringLiteral("EdEmail"), QStringLiteral("Email"));
@@ -159,8 +161,8 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("GridFuncionarios"));
     m_model = new TableModel(m_employees.cursor(),
-                             {{QStringLiteral("Nome"), {}},
-                              {Role, {}},
+                             {{QStringLiteral("Nome"), QStringLiteral("Nome Funcionário")},
+                              {Role, QStringLiteral("Cargo / Função")},
                               {QStringLiteral("Telefone"), {}},
                               {QStringLiteral("Celular"), {}}},
                              this);

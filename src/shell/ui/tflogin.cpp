@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/messages.h"
+#include "common/ui/windowtitle.h"
 #include "shell/core/useraccounts.h"
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/enterkey.h"
@@ -24,6 +25,7 @@ TFLogin::TFLogin(UserAccounts& accounts, Messages& messages, QWidget* parent)
     , m_cancel(new QPushButton(QStringLiteral("Cancelar"), this)) {
     setObjectName(QStringLiteral("TFLogin"));
     setWindowTitle(QStringLiteral("Login do Sistema"));
+    keepTitleWhole(this);
     setModal(true);
 
     m_name->setObjectName(QStringLiteral("Usuario"));

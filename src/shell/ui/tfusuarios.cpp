@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/messages.h"
+#include "common/ui/windowtitle.h"
 #include "data/cursor.h"
 #include "shell/core/useraccounts.h"
 #include "shell/core/userregistry.h"
@@ -85,6 +86,7 @@ TFUsuarios::TFUsuarios(UserRegistry& registry, Messages& messages, QWidget* pare
     setObjectName(QStringLiteral("TFUsuarios"));
     EnterKey::install(this);
     setWindowTitle(QStringLiteral("Cadastro de Usuários..."));
+    keepTitleWhole(this);
     m_new->setObjectName(QStringLiteral("BtNovo"));
     m_save->setObjectName(QStringLiteral("BtGravar"));
     m_delete->setObjectName(QStringLiteral("BtExcluir"));
