@@ -63,6 +63,8 @@ private Q_SLOTS:
     void codeBoxTakesOnlyNumbers();
     void enterMovesOnFromEveryKindOfField_data();
     void enterMovesOnFromEveryKindOfField();
+    void everyWayOfLeavingKeepsWhatTheFieldShows_data();
+    void everyWayOfLeavingKeepsWhatTheFieldShows();
     void companyWindowCaptions();
     void companyEditEnablesSalvar();
     void bothWindowsAreRegistered();
@@ -231,6 +233,63 @@ void TestSupplierWindows::enterMovesOnFromEveryKindOfField() {
         m_test->messages().expect(Suppliers::SavedMessage);
         QTest::mouseClick(childWidget<QPushButton>(window, "BtSalvar"), Qt::LeftButton);
     }
+    QCOMPARE(Query::scalar(m_test->db(),
+                           QStringLiteral("SELECT \"%1\" FROM \"tbfornecedor\"").arg(field))
+                 .toString(),
+             stored);
+}
+
+void TestSupplierWindows::everyWayOfLeavingKeepsWhatTheFieldShows_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
+    for (const char* way : {"Enter", "Tab", "click elsewhere", "Salvar"}) {
+        QTest::addRow("completed payment terms, %s", way) << "CbCndPagamento"
+                                                          << "Bol" << way << "CndPagamento"
+                                                          << "Boleto";
+        QTest::addRow("payment terms typed, %s", way) << "CbCndPagamento"
+                                                      << "Cheque pré" << way << "CndPagamento"
+                                                      << "Cheque pré";
+        QTest::addRow("carrier, %s", way) << "EdTransportadora"
+                                          << "RÁPIDO SUL" << way << "Transportadora"
+                                          << "RÁPIDO SUL";
+        QTest::addRow("delivery days, %s", way) << "EdEntregaDias"
+                                                << "12" << way << "EntregaDias"
+                                                << "12";
+    }
+}
+
+// Whatever way the operator leaves a field, the row stores what the field showed when left
+// (an editable drop-down may have completed the typed text).
+void TestSupplierWindows::everyWayOfLeavingKeepsWhatTheFieldShows() {
+    QFETCH(QString, from);
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    Query::run(m_test->db(), QStringLiteral("INSERT INTO \"tbfornecedor\" (\"Codigo\", \"Nome\", "
+                                            "\"CndPagamento\") VALUES (1, 'A', 'Dinheiro')"));
+    TF_Fornecedor window(m_test->context());
+    window.show();
+    QVERIFY(makeActive(&window));
+    auto* box = childWidget<QWidget>(window, qPrintable(from));
+    box->setFocus(Qt::TabFocusReason);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->lineEdit()->selectAll();
+    else if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->selectAll();
+    typeText(QApplication::focusWidget(), typed);
+    auto* save = childWidget<QPushButton>(window, "BtSalvar");
+    if (way == QLatin1String("Enter"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else if (way == QLatin1String("Tab"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    else if (way == QLatin1String("click elsewhere"))
+        QTest::mouseClick(childWidget<QLineEdit>(window, "EdNome"), Qt::LeftButton);
+    m_test->messages().expect(Suppliers::SavedMessage);
+    QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(Query::scalar(m_test->db(),
                            QStringLiteral("SELECT \"%1\" FROM \"tbfornecedor\"").arg(field))
                  .toString(),
