@@ -73,6 +73,7 @@ private Q_SLOTS:
     void aMultiLineTextKeepsEnter();
     void aFieldThatTakesEnterItselfKeepsIt();
     void aFieldCommandThatMovesTheFocusIsNotFollowedByAnotherMove();
+    void aFieldCommandThatClosesTheWindowEndsThere();
     void theWindowMayKeepTheFocusInAField();
     void enterOnAButtonPressesIt();
     void withoutTheRuleEnterPressesTheDefaultButton();
@@ -162,6 +163,18 @@ void TestEnterKey::aFieldCommandThatMovesTheFocusIsNotFollowedByAnotherMove() {
     connect(list->lineEdit(), &QLineEdit::returnPressed, date, [date] { date->setFocus(); });
     press(list);
     QCOMPARE(QApplication::focusWidget(), date);
+}
+
+// The product list's name box: Enter adds the name, and a window may close on it.
+void TestEnterKey::aFieldCommandThatClosesTheWindowEndsThere() {
+    EnterKey::install(m_window.get());
+    auto* text = m_window->field<QLineEdit>("text");
+    QSignalSpy saved(m_window->field<QPushButton>("save"), &QPushButton::clicked);
+    connect(text, &QLineEdit::returnPressed, m_window.get(), &QDialog::accept);
+    press(text);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(saved.count(), 0);
 }
 
 void TestEnterKey::theWindowMayKeepTheFocusInAField() {

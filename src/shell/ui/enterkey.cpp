@@ -1,11 +1,11 @@
 #include "shell/ui/enterkey.h"
 
-#include <QPushButton>
-#include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -62,11 +62,8 @@ bool EnterKey::eventFilter(QObject* watched, QEvent* event) {
     if (widget != QApplication::focusWidget() || widget == m_window || isButton(widget))
         return false;
 
-    const QPointer<EnterKey> self(this);
     const QPointer<QWidget> field(widget);
-    const bool kept = deliver(widget, *key);
-    // The field's command may have closed the window.
-    if (!self || !field || kept)
+    if (deliver(widget, *key) || !field)
         return true;
     // A field's own command that moved the focus has already done what Enter does.
     if (QApplication::focusWidget() != field || (m_mayLeave && !m_mayLeave(field)))
@@ -80,14 +77,17 @@ bool EnterKey::deliver(QWidget* field, const QKeyEvent& key) {
     QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
                    key.nativeVirtualKey(), key.nativeModifiers(), key.text(), key.isAutoRepeat(),
                    key.count(), key.device());
+    const QPointer<EnterKey> self(this);
+    const QPointer<QWidget> target(field);
     m_delivering = true;
     m_reachedWindow = false;
-    // Cleared also when a handler fails (the application's guard shows why).
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{m_delivering};
     QApplication::sendEvent(field, &copy);
+    // The field's command may have closed the window, and this rule with it.
+    if (!self)
+        return true;
+    m_delivering = false;
+    if (!target)
+        return true;
     // An editable drop-down takes the key to accept its completion; that is not keeping it.
     const auto* combo = qobject_cast<const QComboBox*>(field);
     return !m_reachedWindow && !(combo && combo->isEditable());

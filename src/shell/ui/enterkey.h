@@ -34,7 +34,8 @@ protected:
 private:
     EnterKey(QWidget* window, MayLeave mayLeave);
 
-    // Gives the field the key; true when the field or a filter on it kept it.
+    // Gives the field the key; true when the field or a filter on it kept it, or when the
+    // field's command closed the window.
     bool deliver(QWidget* field, const QKeyEvent& key);
 
     QWidget* m_window;

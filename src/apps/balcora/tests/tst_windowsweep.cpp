@@ -5,18 +5,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include "apps/balcora/programwindows.h"
-#include "data/database.h"
-#include "data/schema.h"
 #include "common/ui/guardedapplication.h"
 #include "common/ui/portuguesetranslations.h"
 #include "common/ui/windowtitle.h"
+#include "data/database.h"
+#include "data/schema.h"
 #include "sales/core/till.h"
 #include "service_orders/core/serviceorder.h"
 #include "shell/core/maincommands.h"
