@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QDir>
 #include <QLocale>
 
@@ -7,6 +6,7 @@
 #include "backup/ui/tfbackup.h"
 #include "common/settings.h"
 #include "common/systemclock.h"
+#include "common/ui/guardedapplication.h"
 #include "common/ui/portuguesetranslations.h"
 #include "common/ui/qtmessages.h"
 #include "platform/programfolders.h"
@@ -20,14 +20,16 @@ constexpr int mainProgramWaitMs = 5000;
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // The messages outlive the application, whose guard shows its error box through them.
+    QtMessages messages;
+    GuardedApplication app(argc, argv);
+    app.setMessages(&messages);
     QApplication::setApplicationName(QStringLiteral("Back-Up"));
     QApplication::setApplicationDisplayName(QStringLiteral("Back-Up"));
     QApplication::setApplicationVersion(QStringLiteral(BALCORA_VERSION_STRING));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     installPortugueseTranslations(app);
 
-    QtMessages messages;
     const ProgramFolders folders = ProgramFolders::resolve();
     QDir().mkpath(folders.home());
     Settings settings(folders.settingsFile());

@@ -1,9 +1,10 @@
-#include <QApplication>
 #include <QDir>
 #include <QLocale>
 
+#include "apps/balcora/programwindows.h"
 #include "common/settings.h"
 #include "common/systemclock.h"
+#include "common/ui/guardedapplication.h"
 #include "common/ui/portuguesetranslations.h"
 #include "common/ui/qtmessages.h"
 #include "data/database.h"
@@ -13,16 +14,6 @@
 #include "platform/programfolders.h"
 #include "platform/programlauncher.h"
 #include "platform/singleinstance.h"
-#include "products/ui/barcodewindows.h"
-#include "products/ui/productlistwindows.h"
-#include "products/ui/productwindows.h"
-#include "registries/ui/customerwindows.h"
-#include "registries/ui/employeewindows.h"
-#include "registries/ui/supplierwindows.h"
-#include "sales/ui/exchangewindows.h"
-#include "sales/ui/saleswindows.h"
-#include "service_orders/ui/serviceorderprintwindows.h"
-#include "service_orders/ui/serviceorderwindows.h"
 #include "shell/core/administratorsetup.h"
 #include "shell/core/appcontext.h"
 #include "shell/core/closingrules.h"
@@ -30,8 +21,6 @@
 #include "shell/core/programdatabase.h"
 #include "shell/core/useraccounts.h"
 #include "shell/ui/commandwindows.h"
-#include "shell/ui/printerwindows.h"
-#include "shell/ui/shellwindows.h"
 #include "shell/ui/tflogin.h"
 #include "shell/ui/tforminicial.h"
 #include "shell/ui/tformmenu.h"
@@ -39,7 +28,10 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // The messages outlive the application, whose guard shows its error box through them.
+    QtMessages messages;
+    GuardedApplication app(argc, argv);
+    app.setMessages(&messages);
     QApplication::setApplicationName(QStringLiteral("Balcora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Balcora"));
     QApplication::setApplicationVersion(QStringLiteral(BALCORA_VERSION_STRING));
@@ -48,7 +40,6 @@ int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     installPortugueseTranslations(app);
 
-    QtMessages messages;
     SingleInstance instance;
     if (!instance.tryAcquire()) {
         messages.inform(QStringLiteral("Atenção o programa já está aberto!."),
@@ -90,18 +81,7 @@ int main(int argc, char* argv[]) {
     {
         UserAccounts accounts(*db, settings);
         CommandWindows windows;
-        ShellWindows::registerIn(windows, accounts);
-        registerCustomerWindows(windows);
-        registerEmployeeWindows(windows);
-        registerSupplierWindows(windows);
-        registerProductListWindows(windows);
-        registerProductWindows(windows);
-        registerBarcodeWindows(windows);
-        registerPrinterWindows(windows);
-        registerExchangeWindows(windows);
-        registerSalesWindows(windows);
-        registerServiceOrderWindows(windows);
-        registerServiceOrderPrintWindows(windows);
+        registerProgramWindows(windows, accounts);
 
         TFormInicial splash;
         std::unique_ptr<TFormMenu> menu;
