@@ -5,8 +5,8 @@
 
 namespace {
 
-// Room for a few letters and the ellipsis, whatever the text.
-constexpr int MinimumLetters = 6;
+// Room for a few characters, so that a label squeezed to its minimum still says something.
+constexpr int MinimumCharacters = 4;
 
 } // namespace
 
@@ -16,15 +16,25 @@ ElidedLabel::ElidedLabel(QWidget* parent)
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-    const QSize full = QLabel::minimumSizeHint();
-    const int width = fontMetrics().horizontalAdvance(QLatin1Char('M')) * MinimumLetters;
-    return {qMin(full.width(), width), full.height()};
+    const int frame = 2 * (frameWidth() + margin());
+    return {fontMetrics().averageCharWidth() * MinimumCharacters + frame,
+            QLabel::minimumSizeHint().height()};
 }
 
-void ElidedLabel::paintEvent(QPaintEvent*) {
+QSize ElidedLabel::sizeHint() const {
+    return {minimumSizeHint().width(), QLabel::sizeHint().height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent* event) {
+    // The frame and the background as any label draws them, then the text cut to fit.
+    QFrame::paintEvent(event);
     QPainter painter(this);
-    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-    style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown,
-                          foregroundRole());
+    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+    // Only painting knows whether the text was cut.
+    const QString tip = shown == text() ? QString() : text();
+    if (toolTip() != tip)
+        setToolTip(tip);
+    style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(),
+                          shown, foregroundRole());
 }

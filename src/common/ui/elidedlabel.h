@@ -2,9 +2,9 @@
 
 #include <QLabel>
 
-// A label for a text that comes from a record (a product's description, a customer's name): it
-// asks for the room of its whole text, takes what the layout can give and cuts the rest with
-// "…", so that no text widens its window. text() keeps the whole text.
+// A one-line label for a text that comes from a record (a product's description, a customer's
+// name) that never widens its window: a text longer than the room it is given is cut with "…" at
+// its end, and the whole text shows as the tooltip. text() stays the whole text.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 
@@ -12,6 +12,7 @@ public:
     explicit ElidedLabel(QWidget* parent = nullptr);
 
     QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
