@@ -75,6 +75,24 @@ DurableFile::Outcome DurableFile::sync(QFileDevice& file) {
     return Outcome::Done;
 }
 
+DurableFile::Outcome DurableFile::sync(const QString& path) {
+    // Opened for writing, which Windows needs to flush; nothing is truncated.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return Outcome::Failed;
+    return sync(file);
+}
+
+void DurableFile::startWriteback(QFileDevice& file) {
+    if (!file.flush())
+        return;
+#ifdef Q_OS_LINUX
+    const int handle = file.handle();
+    if (handle >= 0)
+        ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 bool DurableFile::syncFolder(const QString& folder) {
 #ifdef Q_OS_WIN
     Q_UNUSED(folder);

@@ -24,6 +24,14 @@ public:
     static Outcome flush(QFileDevice& file);
     // Writes Qt's buffer and the system's cache of the open file to the disk.
     static Outcome sync(QFileDevice& file);
+    // Syncs a file that was written and closed before.
+    static Outcome sync(const QString& path);
+    // Asks the system to start writing out what was written to the file so far, without waiting:
+    // the sync at the end then has little left to wait for, and the disk works while the
+    // program goes on. Worth calling every few megabytes of a large file.
+    static void startWriteback(QFileDevice& file);
+    // How often a writer calls startWriteback(), in bytes.
+    static constexpr qint64 WritebackEvery = 8 << 20;
     // Makes the names created, renamed or removed in folder last. Windows keeps them without it.
     static bool syncFolder(const QString& folder);
     // Renames from to to, replacing to in one step: there is never a moment without either.

@@ -22,6 +22,7 @@ ArchiveOutput::~ArchiveOutput() {
 bool ArchiveOutput::create(const QString& fileName) {
     close();
     m_written = 0;
+    m_writebackAt = 0;
     m_failed = false;
     // Made for the owner only, as the archive will be.
     m_file = std::make_unique<QTemporaryFile>(DurableFile::temporaryTemplate(fileName));
@@ -73,6 +74,10 @@ void ArchiveOutput::writeOut(const char* data, qint64 size) {
     } else if (m_file && m_device == m_file.get()) {
         if (DurableFile::writeAll(*m_file, data, size) != DurableFile::Outcome::Done)
             failed(m_file.get());
+        else if (m_written - m_writebackAt >= DurableFile::WritebackEvery) {
+            DurableFile::startWriteback(*m_file);
+            m_writebackAt = m_written;
+        }
     } else if (m_device->write(data, size) != size) {
         m_failed = true;
     }
@@ -92,16 +97,11 @@ bool ArchiveOutput::close() {
     flush();
     if (m_file && m_device == m_file.get()) {
         if (!m_failed) {
-            switch (DurableFile::sync(*m_file)) {
-            case DurableFile::Outcome::Done:
-                break;
-            case DurableFile::Outcome::DiskFull:
-                m_failed = m_diskFull = true;
-                break;
-            case DurableFile::Outcome::Failed:
-                m_failed = true;
-                break;
-            }
+            if (const DurableFile::Outcome flushed = DurableFile::flush(*m_file);
+                flushed != DurableFile::Outcome::Done)
+                failed(m_file.get());
+            else
+                DurableFile::startWriteback(*m_file);
         }
         m_file->close();
         if (m_file->error() != QFileDevice::NoError)

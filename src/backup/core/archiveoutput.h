@@ -10,8 +10,9 @@ class QIODevice;
 class QTemporaryFile;
 
 // The volume being written, buffered: the archive's records are small and many. A volume file
-// is written under a temporary name beside the name it will have, and synced when it is closed;
-// the writer renames it into place once the whole archive is there.
+// is written under a temporary name beside the name it will have, and the system is asked to
+// write it out as it grows; the writer syncs every volume and renames it into place once the
+// whole archive is there.
 class ArchiveOutput {
 public:
     ArchiveOutput();
@@ -29,7 +30,7 @@ public:
     void writeInt32(qint32 value);
     void write(const char* data, qint64 size);
     void write(const QByteArray& data) { write(data.constData(), data.size()); }
-    // Writes out and syncs the volume; false when anything written to it failed.
+    // Writes the volume out; false when anything written to it failed.
     bool close();
     // Something written to this volume failed.
     bool failed() const { return m_failed; }
@@ -46,6 +47,7 @@ private:
     QIODevice* m_device = nullptr;
     QByteArray m_buffer;
     qint64 m_written = 0;
+    qint64 m_writebackAt = 0;
     bool m_failed = false;
     bool m_diskFull = false;
 };

@@ -348,6 +348,8 @@ bool ArchiveReader::copyBlocks(QFile& file) {
         }
         m_written += data.size();
         m_entry.bytes += data.size();
+        if (ok && m_entry.bytes % DurableFile::WritebackEvery < data.size())
+            DurableFile::startWriteback(file);
         pending.pop_front();
         if (ok && !m_owner.reportProgress(m_entry.target, percent(m_written, m_total)))
             ok = false;

@@ -294,6 +294,16 @@ TBackupFile::Error ArchiveWriter::openVolume(const QString& name) {
 }
 
 TBackupFile::Error ArchiveWriter::putInPlace() {
+    // Synced only now, so that the disk wrote each volume while the next one was compressed.
+    for (const Volume& volume : std::as_const(m_volumes)) {
+        const DurableFile::Outcome synced = DurableFile::sync(volume.temporary);
+        if (synced != DurableFile::Outcome::Done) {
+            if (synced == DurableFile::Outcome::DiskFull)
+                m_owner.setDiskFull(QFileInfo(volume.name).absolutePath());
+            discardVolumes();
+            return TBackupFile::Error::CannotWriteToArchive;
+        }
+    }
     // The first volume last: a reader starts there, and it names the rest.
     for (qsizetype i = m_volumes.size() - 1; i >= 0; --i) {
         if (!DurableFile::replace(m_volumes.at(i).temporary, m_volumes.at(i).name)) {

@@ -58,7 +58,8 @@ RestoreStaging::Outcome RestoreStaging::end(const QDateTime& modified) {
     if (synced == DurableFile::Outcome::Done) {
         if (modified.isValid())
             m_current->setFileTime(modified, QFileDevice::FileModificationTime);
-        synced = DurableFile::sync(*m_current);
+        // Synced with the others before they are put in place; the disk starts on it now.
+        DurableFile::startWriteback(*m_current);
     }
     m_current->close();
     if (synced == DurableFile::Outcome::Done && m_current->error() != QFileDevice::NoError)
@@ -86,6 +87,17 @@ RestoreStaging::Outcome RestoreStaging::end(const QDateTime& modified) {
 RestoreStaging::Outcome RestoreStaging::commit(const std::function<void(int)>& onStep) {
     if (m_staged.isEmpty())
         return Outcome::Done;
+    // Every staged file is on the disk before the journal that relies on it is written.
+    for (const Staged& s : std::as_const(m_staged)) {
+        switch (DurableFile::sync(s.temporary)) {
+        case DurableFile::Outcome::Done:
+            break;
+        case DurableFile::Outcome::DiskFull:
+            return Outcome::DiskFull;
+        case DurableFile::Outcome::Failed:
+            return Outcome::Failed;
+        }
+    }
     QSet<QString> restored;
     for (const Staged& s : std::as_const(m_staged))
         restored.insert(s.target);

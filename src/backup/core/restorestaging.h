@@ -30,7 +30,7 @@ public:
     // Starts the temporary file of target; nullptr when it cannot be created. A target begun
     // before is replaced.
     QFile* begin(const QString& target);
-    // Syncs and closes the file begun last with the given modification time.
+    // Closes the file begun last with the given modification time.
     Outcome end(const QDateTime& modified);
 
     // Puts every staged file in place; when it fails, nothing changed.
