@@ -13,9 +13,8 @@ QString lockPath(const QString& folder) {
 
 } // namespace
 
-bool DatabaseLock::isLockFile(const QString& fileName) {
-    return fileName == QLatin1String(FileName) ||
-           fileName == QLatin1String(FileName) + QLatin1String(".rmlock");
+QStringList DatabaseLock::fileNames() {
+    return {QLatin1String(FileName), QLatin1String(FileName) + QLatin1String(".rmlock")};
 }
 
 DatabaseLock::DatabaseLock(const QString& folder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -14,8 +15,9 @@ class QLockFile;
 class DatabaseLock {
 public:
     static constexpr const char* FileName = "balcora.lock";
-    // The lock file and the helper file the lock uses while it takes over a stale lock.
-    static bool isLockFile(const QString& fileName);
+    // The lock file and the helper file the lock uses while it takes over a stale lock: files of
+    // the running programs, never data.
+    static QStringList fileNames();
 
     explicit DatabaseLock(const QString& folder);
     ~DatabaseLock();

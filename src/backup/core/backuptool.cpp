@@ -40,8 +40,7 @@ BackupTool::BackupTool(Messages& messages, const Clock& clock, const ProgramFold
     m_archive.setCompanionSuffixes(
         {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")});
     // The lock belongs to the programs that run, never to the data.
-    m_archive.setExcludedNames({QLatin1String(DatabaseLock::FileName),
-                                QLatin1String(DatabaseLock::FileName) + QLatin1String(".rmlock")});
+    m_archive.setExcludedNames(DatabaseLock::fileNames());
     m_archive.OnError = [this](TBackupFile::Error, const QString&) { showArchiveError(); };
     m_archive.OnProgress = [this](const QString&, int percent) {
         if (m_progress)

@@ -15,6 +15,8 @@
 
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace {
@@ -257,6 +259,8 @@ private:
 };
 
 void TestTBackupFile::init() {
+    // The usual umask: what the archive does not make private, every account could read.
+    ::umask(022);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
@@ -624,6 +628,7 @@ void TestTBackupFile::unsafeNames_data() {
         << QByteArray("c:\\dados\\:recurso.txt") << false << QStringLiteral(":recurso.txt");
     QTest::newRow("only separators") << QByteArray("\\\\//") << false << QString();
     QTest::newRow("dot name") << QByteArray("c:\\dados\\.") << false << QString();
+    QTest::newRow("parent step alone") << QByteArray("..") << false << QString();
 }
 
 void TestTBackupFile::unsafeNames() {
@@ -855,6 +860,8 @@ void TestTBackupFile::finishedBackupReplacesEarlierArchive() {
     QCOMPARE(QFile::permissions(path(QStringLiteral("a.bck"))) & others, QFile::Permissions());
     QVERIFY(archive.restore(path(QStringLiteral("a.bck")), path(QStringLiteral("volta"))));
     QCOMPARE(readFile(path(QStringLiteral("volta/a.db"))), QByteArray("pequeno"));
+    // A file restored where there was none is the owner's only too.
+    QCOMPARE(QFile::permissions(path(QStringLiteral("volta/a.db"))) & others, QFile::Permissions());
 }
 
 void TestTBackupFile::ownFilesAreNeverArchived() {
