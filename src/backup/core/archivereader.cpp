@@ -159,7 +159,7 @@ bool ArchiveReader::startEntry(const QByteArray& name) {
         return fail(TBackupFile::Error::CannotReadArchive);
     const QString fileName = QFileInfo(target).fileName();
     if (SwapJournal::isOwnFile(fileName) || DurableFile::isTemporaryName(fileName) ||
-        m_owner.excludedNames().contains(fileName))
+        m_owner.excludedNames().contains(fileName, Qt::CaseInsensitive))
         return true;
 
     target = ArchiveNames::existingCase(target);
@@ -304,8 +304,9 @@ bool ArchiveReader::decodeChunk(bool afterVolumeChange) {
 
 bool ArchiveReader::skipBlocks(QList<QByteArray>* kept) {
     qint64 keptBytes = 0;
-    for (const QByteArray& block : std::as_const(m_listBlocks))
-        keptBytes += block.size();
+    if (kept)
+        for (const QByteArray& block : std::as_const(*kept))
+            keptBytes += block.size();
     for (;;) {
         qint32 length = 0;
         if (!m_input.readInt32(length))
