@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QLocale>
 
 #include "backup/core/backuptool.h"
@@ -10,7 +9,6 @@
 #include "common/ui/portuguesetranslations.h"
 #include "common/ui/qtmessages.h"
 #include "platform/programfolders.h"
-#include "platform/singleinstance.h"
 
 namespace {
 
@@ -31,11 +29,12 @@ int main(int argc, char* argv[]) {
     installPortugueseTranslations(app);
 
     const ProgramFolders folders = ProgramFolders::resolve();
-    QDir().mkpath(folders.home());
+    folders.createHome();
     Settings settings(folders.settingsFile());
     SystemClock clock;
-    MainProgramGuard guard(SingleInstance::programName(), mainProgramWaitMs);
+    MainProgramGuard guard(mainProgramWaitMs);
     BackupTool tool(messages, clock, folders, settings, guard);
+    tool.repairDatabaseFolder();
 
     TFBackup window(tool);
     messages.setParent(&window);

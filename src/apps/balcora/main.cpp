@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "apps/balcora/programwindows.h"
@@ -10,6 +11,7 @@
 #include "data/database.h"
 #include "data/databaseerror.h"
 #include "platform/cupsrawprinter.h"
+#include "platform/databaselock.h"
 #include "platform/desktopurlopener.h"
 #include "platform/programfolders.h"
 #include "platform/programlauncher.h"
@@ -40,22 +42,38 @@ int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     installPortugueseTranslations(app);
 
-    SingleInstance instance;
-    if (!instance.tryAcquire()) {
-        messages.inform(QStringLiteral("Atenção o programa já está aberto!."),
-                        QStringLiteral("Atenção"), Messages::Icon::Information);
-        return 0;
-    }
-
     const ProgramFolders folders = ProgramFolders::resolve();
-    if (!QDir().mkpath(folders.home())) {
+    if (!folders.createHome()) {
         messages.error(QStringLiteral("Não foi possível criar a pasta do programa:\n%1")
                            .arg(QDir::toNativeSeparators(folders.home())),
                        QStringLiteral("Erro"));
         return 1;
     }
+    SingleInstance instance(SingleInstance::nameFor(folders.home()));
+    if (!instance.tryAcquire()) {
+        messages.inform(QStringLiteral("Atenção o programa já está aberto!."),
+                        QStringLiteral("Atenção"), Messages::Icon::Information);
+        return 0;
+    }
     Settings settings(folders.settingsFile());
     SystemClock clock;
+
+    // The database folder is held before anything opens the database: by then a restore that
+    // was interrupted has been finished. A folder that is not there is the database's to report.
+    const QString databaseFolder = folders.databaseFolder(settings);
+    if (settings.text(Settings::DatabaseAlias).isEmpty())
+        ProgramFolders::createPrivateFolder(databaseFolder);
+    DatabaseLock databaseLock(databaseFolder);
+    if (QFileInfo(databaseFolder).isDir()) {
+        const DatabaseLock::Outcome outcome = databaseLock.take();
+        if (outcome != DatabaseLock::Outcome::Taken) {
+            const bool held = outcome == DatabaseLock::Outcome::Held;
+            messages.ask({held ? QStringLiteral("Atenção") : QStringLiteral("Erro"),
+                          DatabaseLock::refusal(outcome, databaseLock.holder(), databaseFolder),
+                          held ? Messages::Icon::Information : Messages::Icon::Error});
+            return held ? 0 : 1;
+        }
+    }
 
     std::unique_ptr<Database> db;
     try {
@@ -116,8 +134,10 @@ int main(int argc, char* argv[]) {
         result = QApplication::exec();
         messages.setParent(nullptr);
     }
-    // Back-Up archives the database folder: it starts only once the database is closed.
+    // Back-Up archives the database folder: it starts only once the database is closed and the
+    // folder let go.
     db.reset();
+    databaseLock.release();
     closing.finish();
     return result;
 }
