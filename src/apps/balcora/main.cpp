@@ -16,6 +16,7 @@
 #include "products/ui/barcodewindows.h"
 #include "products/ui/productlistwindows.h"
 #include "products/ui/productwindows.h"
+#include "receipts/ui/receiptwindows.h"
 #include "registries/ui/customerwindows.h"
 #include "registries/ui/employeewindows.h"
 #include "registries/ui/supplierwindows.h"
@@ -102,6 +103,7 @@ int main(int argc, char* argv[]) {
         registerSalesWindows(windows);
         registerServiceOrderWindows(windows);
         registerServiceOrderPrintWindows(windows);
+        registerReceiptWindows(windows);
 
         TFormInicial splash;
         std::unique_ptr<TFormMenu> menu;
