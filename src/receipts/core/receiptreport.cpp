@@ -68,10 +68,12 @@ void ReceiptReport::layOutPersonalised() {
         .setFontSize(12)
         .setBold()
         .setAlignment(Centre);
-    copy.memo(ReceiptTexts::payerSentence(m_receipt), {6, 22, 178, 54})
+    // The clause follows the sentence however long it is, inside the same box.
+    copy.memo(ReceiptTexts::payerSentence(m_receipt) + QStringLiteral("\n\n") +
+                  ReceiptTexts::closingClause(),
+              {6, 22, 178, 68})
         .setFontSize(11)
         .setWordWrap();
-    copy.memo(ReceiptTexts::closingClause(), {6, 79, 178, 10}).setFontSize(10).setWordWrap();
     copy.text(ReceiptTexts::placeAndDate(m_receipt), {6, 93, 178, 6})
         .setFontSize(11)
         .setAlignment(Right);
@@ -147,11 +149,13 @@ void ReceiptReport::layOutNarrow() {
         .setAlignment(Centre);
     caption(copy, QStringLiteral("Recebi(emos) de:"), {x, 23, w, h});
     copy.memo(field(m_receipt, "Reci"), {x, 27, w, 8}).setWordWrap();
-    caption(copy, QStringLiteral("CPF/CNPJ:"), {x, 36, 15, h});
-    copy.text(field(m_receipt, "Cpfpagador"), {x + 15, 36, w - 15, h});
+    caption(copy, QStringLiteral("CPF/CNPJ:"), {x, 36, 16, h});
+    copy.text(field(m_receipt, "Cpfpagador"), {x + 16, 36, w - 16, h});
     caption(copy, QStringLiteral("A importância supra de:"), {x, 41, w, h});
-    copy.memo(ReceiptTexts::narrowAmountSentence(m_receipt), {x, 45, w, 26}).setWordWrap();
-    copy.memo(ReceiptTexts::closingClause(), {x, 72, w, 14}).setWordWrap();
+    copy.memo(ReceiptTexts::narrowAmountSentence(m_receipt) + QStringLiteral("\n\n") +
+                  ReceiptTexts::closingClause(),
+              {x, 45, w, 41})
+        .setWordWrap();
     copy.memo(ReceiptTexts::placeAndDate(m_receipt), {x, 88, w, 4}).setWordWrap();
     copy.line({x + 6, 104}, {x + w - 6, 104});
     copy.text(field(m_receipt, "Emitente"), {x, 105, w, h}).setAlignment(Centre);

@@ -294,6 +294,7 @@ void TestReceiptReport::aLongPayerTextWrapsInsideItsBox() {
 
     const QString sentence = ReceiptTexts::payerSentence(r);
     const QString closing = ReceiptTexts::closingClause();
+    const QString place = ReceiptTexts::placeAndDate(r);
     const auto headings = textsReading(page, QStringLiteral("RECIBO"));
     QCOMPARE(headings.size(), size_t(2));
     const std::vector<const RenderedPage::Text*> all = page.texts();
@@ -301,22 +302,24 @@ void TestReceiptReport::aLongPayerTextWrapsInsideItsBox() {
     for (size_t i = 0; i < all.size(); ++i) {
         if (!all[i]->text.startsWith(QStringLiteral("Recebi(emos) de: ")))
             continue;
-        // The copy's frame starts 5 mm above its heading; the sentence's box is 22 mm down.
+        // The copy's frame starts 5 mm above its heading; the text's box is 22 mm down, 178 x 68,
+        // 6 mm in from the frame: the sentence, then the closing clause.
         const float top = headings[size_t(copy)]->y - 5 + 22;
         QStringList lines;
         size_t j = i;
-        for (; j < all.size() && lines.join(QLatin1Char(' ')) != sentence; ++j) {
+        for (; j < all.size() && all[j]->text != place; ++j) {
             const RenderedPage::Text* line = all[j];
             QVERIFY2(line->x >= 16 - 0.01f && line->x + line->width <= 16 + 178 + 0.01f &&
-                         line->y >= top - 0.01f && line->y + line->height <= top + 54 + 0.01f,
+                         line->y >= top - 0.01f && line->y + line->height <= top + 68 + 0.01f,
                      qPrintable(line->text));
-            lines << line->text;
+            if (!line->text.isEmpty())
+                lines << line->text;
         }
-        QCOMPARE(lines.join(QLatin1Char(' ')), sentence);
-        QVERIFY(lines.size() > 5);
-        // Nothing below the sentence moved: the closing clause starts where the layout puts it.
-        QVERIFY(all[j]->text.startsWith(closing.left(20)));
-        QCOMPARE(all[j]->y, top - 22 + 79);
+        QCOMPARE(lines.join(QLatin1Char(' ')), sentence + QLatin1Char(' ') + closing);
+        QVERIFY(lines.size() > 10);
+        // Nothing below the box moved: the place and date stand where the layout puts them.
+        QVERIFY(j < all.size());
+        QCOMPARE(all[j]->y, top - 22 + 93);
         ++copy;
     }
     QCOMPARE(copy, 2);

@@ -561,6 +561,7 @@ void TestTForm1::cancelOnOnePageLeavesTheOtherUntouched() {
     pages->setCurrentIndex(1);
     auto* remark = childWidget<QLineEdit>(*window, "EdMsg");
     remark->setFocus();
+    remark->end(false);
     typeText(remark, QStringLiteral("B"));
     QVERIFY(childWidget<QPushButton>(*window, "BtCancelarNP")->isEnabled());
     pages->setCurrentIndex(0);
@@ -600,7 +601,7 @@ void TestTForm1::dueDateByKeyboardAndItsButton() {
     // Nothing chosen yet: the message, nothing written.
     m_test->messages().expect(QStringLiteral("Preencha data corretamente!"));
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(shown(*window, "EdAos"), QString());
+    QCOMPARE(childWidget<QPlainTextEdit>(*window, "EdAos")->toPlainText(), QString());
 
     // Day 5, March, 2010 chosen with the keys, moving on with Enter.
     for (int i = 0; i < 5; ++i)
@@ -619,7 +620,7 @@ void TestTForm1::dueDateByKeyboardAndItsButton() {
     QCOMPARE(day->currentText(), QStringLiteral("05"));
     QCOMPARE(month->currentText(), QStringLiteral("03"));
     QTest::keyClick(button, Qt::Key_Space);
-    QCOMPARE(shown(*window, "EdAos"),
+    QCOMPARE(childWidget<QPlainTextEdit>(*window, "EdAos")->toPlainText(),
              QStringLiteral("Ao(s) cinco dia(s) do mes de março do ano de dois mil e doze"));
     QVERIFY(childWidget<QPushButton>(*window, "BtGravarNP")->isEnabled());
 }

@@ -52,7 +52,7 @@ QPushButton* pushButton(const QString& text, const QString& name, QWidget* paren
     button->setObjectName(name);
     // A click leaves the focus in the field: what was typed there is read by the command.
     button->setFocusPolicy(Qt::TabFocus);
-    button->setAutoDefault(true);
+    button->setAutoDefault(false);
     return button;
 }
 
@@ -546,9 +546,8 @@ QWidget* TForm1::buildNotePage() {
     top->addWidget(numbers);
     top->addWidget(due, 1);
 
-    auto* dueWords = textBox(page, QStringLiteral("Aos"), QStringLiteral("EdAos"));
-    dueWords->setReadOnly(true);
-    dueWords->setFocusPolicy(Qt::NoFocus);
+    auto* dueWords = wordsBox(page, QStringLiteral("Aos"), QStringLiteral("EdAos"));
+    dueWords->setMaximumHeight(dueWords->fontMetrics().lineSpacing() * 2 + 12);
     auto* payee = dropDown(page, QStringLiteral("Pagarei"), QStringLiteral("CbPagarei"));
     auto* payeeTax = textBox(page, QStringLiteral("Cpf"), QStringLiteral("EdCpfNP"));
     auto* amount = amountBox(page, QStringLiteral("Valor"), QStringLiteral("EdValorNP"));
@@ -721,8 +720,12 @@ void TForm1::showField(PageWidgets& page, const QString& field) {
                 choice->addItem(text);
             choice->setCurrentIndex(choice->findText(text));
         } else if (auto* line = qobject_cast<QLineEdit*>(box)) {
-            if (line->text() != text)
+            if (line->text() != text) {
                 line->setText(text);
+                // A long text shows from its start.
+                if (!line->hasFocus())
+                    line->setCursorPosition(0);
+            }
         } else if (auto* words = qobject_cast<QPlainTextEdit*>(box)) {
             if (words->toPlainText() != text)
                 words->setPlainText(text);
@@ -781,13 +784,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    // Buttons and lists: Enter presses a button (or moves on), Esc goes back a field.
+    // Buttons and lists: Enter presses a button or moves on, Esc goes back a field.
     if (event->key() == Qt::Key_Escape) {
         focusPreviousChild();
         return;
     }
-    if (isEnter(event->key()) && !qobject_cast<QPushButton*>(focusWidget())) {
-        focusNextChild();
+    if (isEnter(event->key())) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            focusNextChild();
         return;
     }
     QDialog::keyPressEvent(event);
