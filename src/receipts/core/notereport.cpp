@@ -5,6 +5,7 @@
 
 namespace {
 
+// The wrapped texts are held to their boxes: the note never grows out of its frame.
 constexpr double Width = 190;
 constexpr double FrameHeight = 150;
 const Qt::Alignment Centre = Qt::AlignHCenter | Qt::AlignTop;
@@ -44,11 +45,11 @@ NoteReport::NoteReport(const DocumentFields& note)
         .setAlignment(Centre);
 
     page.text(NoteTexts::dueLine(m_note), {6, 20, 178, 6}).setBold();
-    page.memo(field(m_note, "Aos"), {6, 28, 178, 6}).setWordWrap();
+    page.memo(field(m_note, "Aos"), {6, 28, 178, 6}).setWordWrap().setFixedHeight();
     page.text(QStringLiteral("pagarei por esta única via de nota promissória"), {6, 36, 178, 6});
     page.text(QStringLiteral("à"), {6, 43, 6, 6});
-    page.memo(NoteTexts::payee(m_note), {12, 43, 172, 6}).setBold().setWordWrap();
-    page.memo(NoteTexts::quantity(m_note), {6, 51, 178, 18}).setWordWrap();
+    page.memo(NoteTexts::payee(m_note), {12, 43, 172, 6}).setBold().setWordWrap().setFixedHeight();
+    page.memo(NoteTexts::quantity(m_note), {6, 51, 178, 18}).setWordWrap().setFixedHeight();
     caption(page, QStringLiteral("Pagável em"), {6, 72, 24, 6});
     page.text(NoteTexts::payablePlace(m_note), {30, 72, 154, 6});
 
@@ -57,11 +58,14 @@ NoteReport::NoteReport(const DocumentFields& note)
     caption(page, QStringLiteral("CPF / CNPJ"), {6, 88, 30, 5});
     page.text(field(m_note, "Cpf_emitente"), {36, 88, 148, 5});
     caption(page, QStringLiteral("Endereço"), {6, 94, 30, 5});
-    page.memo(field(m_note, "End_emitente"), {36, 94, 148, 10}).setWordWrap();
+    page.memo(field(m_note, "End_emitente"), {36, 94, 148, 10}).setWordWrap().setFixedHeight();
     page.text(NoteTexts::placeAndDate(m_note), {6, 108, 178, 6})
         .setAlignment(Qt::AlignRight | Qt::AlignTop);
     page.line({100, 126}, {184, 126});
     page.text(QStringLiteral("assinatura"), {100, 127, 84, 5}).setFontSize(9).setAlignment(Centre);
     caption(page, QStringLiteral("Observações:"), {6, 135, 26, 5}).setFontSize(10);
-    page.memo(field(m_note, "Msg"), {32, 135, 152, 12}).setFontSize(10).setWordWrap();
+    page.memo(field(m_note, "Msg"), {32, 135, 152, 12})
+        .setFontSize(10)
+        .setWordWrap()
+        .setFixedHeight();
 }

@@ -7,7 +7,9 @@
 
 namespace {
 
-// Two copies fill the printable 190 x 277 mm of an A4 page.
+// Two copies fill the printable 190 x 277 mm of an A4 page. Every wrapped text is held to its
+// box, so a copy never grows: the longest texts the fields hold are cut at their box rather than
+// pushing the second copy off the page (or the narrow receipt off its paper).
 constexpr double Width = 190;
 constexpr double CopyHeight = 138;
 constexpr double FrameHeight = 134;
@@ -73,7 +75,8 @@ void ReceiptReport::layOutPersonalised() {
                   ReceiptTexts::closingClause(),
               {6, 22, 178, 68})
         .setFontSize(11)
-        .setWordWrap();
+        .setWordWrap()
+        .setFixedHeight();
     copy.text(ReceiptTexts::placeAndDate(m_receipt), {6, 93, 178, 6})
         .setFontSize(11)
         .setAlignment(Right);
@@ -107,12 +110,14 @@ void ReceiptReport::layOutStandard(const QString& logoPath) {
         .setAlignment(Centre);
 
     caption(copy, QStringLiteral("Recebi(emos) de:"), {6, 32, 32, 5});
-    copy.memo(field(m_receipt, "Reci"), {38, 32, 146, 9}).setWordWrap();
+    copy.memo(field(m_receipt, "Reci"), {38, 32, 146, 9}).setWordWrap().setFixedHeight();
     caption(copy, QStringLiteral("Endereço:"), {6, 42, 20, 5});
-    copy.memo(field(m_receipt, "End"), {26, 42, 158, 9}).setWordWrap();
-    copy.memo(ReceiptTexts::importanceLine(m_receipt), {6, 52, 178, 13}).setWordWrap();
+    copy.memo(field(m_receipt, "End"), {26, 42, 158, 9}).setWordWrap().setFixedHeight();
+    copy.memo(ReceiptTexts::importanceLine(m_receipt), {6, 52, 178, 13})
+        .setWordWrap()
+        .setFixedHeight();
     caption(copy, QStringLiteral("Referente:"), {6, 66, 22, 5});
-    copy.memo(field(m_receipt, "Referente"), {28, 66, 156, 13}).setWordWrap();
+    copy.memo(field(m_receipt, "Referente"), {28, 66, 156, 13}).setWordWrap().setFixedHeight();
     copy.text(ReceiptTexts::placeAndDate(m_receipt), {6, 80, 178, 5}).setAlignment(Right);
     caption(copy, QStringLiteral("Emitente:"), {6, 88, 20, 5});
     copy.text(field(m_receipt, "Emitente"), {26, 88, 158, 5});
@@ -120,7 +125,7 @@ void ReceiptReport::layOutStandard(const QString& logoPath) {
     copy.text(field(m_receipt, "End2"), {26, 94, 158, 5});
     copy.text(QStringLiteral("CPF/CNPJ Nº ") + field(m_receipt, "Cpf"), {6, 100, 178, 5});
     caption(copy, QStringLiteral("Observações:"), {6, 107, 26, 5});
-    copy.memo(field(m_receipt, "Obs_recibo"), {32, 107, 152, 13}).setWordWrap();
+    copy.memo(field(m_receipt, "Obs_recibo"), {32, 107, 152, 13}).setWordWrap().setFixedHeight();
     copy.system(SystemData::DateTime, {6, 125, 80, 5}).setFontSize(8);
 }
 
@@ -134,7 +139,7 @@ void ReceiptReport::layOutNarrow() {
     font.size = 8;
     m_definition.setFont(font);
 
-    auto& copy = m_definition.detail(115);
+    auto& copy = m_definition.detail(124);
     copy.text(QStringLiteral("RECIBO"), {x, 3, w, 6})
         .setFontSize(12)
         .setBold()
@@ -148,17 +153,18 @@ void ReceiptReport::layOutNarrow() {
         .setBold()
         .setAlignment(Centre);
     caption(copy, QStringLiteral("Recebi(emos) de:"), {x, 23, w, h});
-    copy.memo(field(m_receipt, "Reci"), {x, 27, w, 8}).setWordWrap();
+    copy.memo(field(m_receipt, "Reci"), {x, 27, w, 8}).setWordWrap().setFixedHeight();
     caption(copy, QStringLiteral("CPF/CNPJ:"), {x, 36, 16, h});
     copy.text(field(m_receipt, "Cpfpagador"), {x + 16, 36, w - 16, h});
     caption(copy, QStringLiteral("A importância supra de:"), {x, 41, w, h});
     copy.memo(ReceiptTexts::narrowAmountSentence(m_receipt) + QStringLiteral("\n\n") +
                   ReceiptTexts::closingClause(),
-              {x, 45, w, 41})
-        .setWordWrap();
-    copy.memo(ReceiptTexts::placeAndDate(m_receipt), {x, 88, w, 4}).setWordWrap();
-    copy.line({x + 6, 104}, {x + w - 6, 104});
-    copy.text(field(m_receipt, "Emitente"), {x, 105, w, h}).setAlignment(Centre);
+              {x, 45, w, 57})
+        .setWordWrap()
+        .setFixedHeight();
+    copy.memo(ReceiptTexts::placeAndDate(m_receipt), {x, 103, w, 8}).setWordWrap().setFixedHeight();
+    copy.line({x + 6, 114}, {x + w - 6, 114});
+    copy.text(field(m_receipt, "Emitente"), {x, 115, w, h}).setAlignment(Centre);
     copy.text(QStringLiteral("CPF/CNPJ: ") + field(m_receipt, "Cpf"), {x, 109, w, h})
         .setAlignment(Centre);
 }

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "common/amountinwords.h"
+#include "data/schema.h"
 #include "receipts/core/notereport.h"
 #include "receipts/core/notetexts.h"
 #include "receipts/core/receiptreport.h"
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void copiesShareOnePage_data();
     void copiesShareOnePage();
     void aLongPayerTextWrapsInsideItsBox();
+    void theLongestTextsStayInsideTheirCopy_data();
+    void theLongestTextsStayInsideTheirCopy();
     void theStandardLayoutShowsTheLogo_data();
     void theStandardLayoutShowsTheLogo();
     void narrowLayoutIsOnItsOwnPaper();
@@ -324,6 +327,55 @@ void TestReceiptReport::aLongPayerTextWrapsInsideItsBox() {
     }
     QCOMPARE(copy, 2);
     QCOMPARE(headings[1]->y - headings[0]->y, 138.0f);
+}
+
+void TestReceiptReport::theLongestTextsStayInsideTheirCopy_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QRectF>("frame"); // the first copy, on the paper
+    QTest::newRow("personalised") << "R1" << 2 << QRectF(10, 11, 190, 134);
+    QTest::newRow("standard, 2 vias") << "R2" << 2 << QRectF(10, 11, 190, 134);
+    QTest::newRow("narrow") << "R3" << 1 << QRectF(0, 0, 79.6, 127.3);
+    QTest::newRow("promissory note") << "N1" << 1 << QRectF(10, 10, 190, 150);
+}
+
+void TestReceiptReport::theLongestTextsStayInsideTheirCopy() {
+    QFETCH(QString, layout);
+    QFETCH(int, copies);
+    QFETCH(QRectF, frame);
+    const bool isNote = layout == QLatin1String("N1");
+    // Every field at the full width it holds.
+    DocumentFields fields = isNote ? note() : receipt();
+    const TableDef* table =
+        Schema::catalogue().table(isNote ? QStringLiteral("BD_NP") : QStringLiteral("cadastro"));
+    for (const FieldDef& def : table->fields)
+        if (def.isText() && def.width > 2 && fields.contains(def.name))
+            fields.insert(def.name, longText(QStringLiteral("MANUTENÇÃO"), def.width));
+    fields.insert(isNote ? QStringLiteral("Ou") : QStringLiteral("Importancia"),
+                  AmountInWords::write(777777.77));
+    std::unique_ptr<ReceiptReport> receiptReport;
+    std::unique_ptr<NoteReport> noteReport;
+    if (isNote)
+        noteReport = NoteReport::make(fields);
+    else
+        receiptReport = ReceiptReport::make(layout == QLatin1String("R1")   ? Layout::Personalised
+                                            : layout == QLatin1String("R2") ? Layout::Standard
+                                                                            : Layout::Narrow,
+                                            fields, copies);
+    const RenderedReport rendered =
+        render(isNote ? noteReport->definition() : receiptReport->definition());
+    QCOMPARE(rendered.pageCount(), 1);
+    int texts = 0;
+    for (const RenderedPage::Text* text : rendered.pages.front().texts()) {
+        const int copy = std::clamp(int((text->y - frame.top()) / 138), 0, copies - 1);
+        const QRectF box = frame.translated(0, copy * 138.0).adjusted(-0.01, -0.01, 0.01, 0.01);
+        QVERIFY2(box.contains(text->rect()), qPrintable(text->text));
+        ++texts;
+    }
+    QVERIFY(texts > 10);
+    // The closing clause is never what is cut.
+    if (layout == QLatin1String("R1") || layout == QLatin1String("R3"))
+        QCOMPARE(joined(rendered.pages.front()).count(ReceiptTexts::closingClause()), copies);
 }
 
 void TestReceiptReport::theStandardLayoutShowsTheLogo_data() {
