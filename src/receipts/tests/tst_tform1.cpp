@@ -78,6 +78,8 @@ private Q_SLOTS:
     void dueDateByKeyboardAndItsButton();
     void closingWithUnsavedChangesAsks_data();
     void closingWithUnsavedChangesAsks();
+    void closesFromAnyField_data();
+    void closesFromAnyField();
     void fitsTheScreen();
 
 private:
@@ -655,6 +657,52 @@ void TestTForm1::closingWithUnsavedChangesAsks() {
     QTest::mouseClick(childWidget<QPushButton>(*window, "BtGravar"), Qt::LeftButton);
     QTest::mouseClick(childWidget<QPushButton>(*window, "BtSair"), Qt::LeftButton);
     QVERIFY(!window->isVisible());
+}
+
+void TestTForm1::closesFromAnyField_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("receipt page") << 0;
+    QTest::newRow("note page") << 1;
+}
+
+void TestTForm1::closesFromAnyField() {
+    QFETCH(int, page);
+    storeReceipt(1, QStringLiteral("ANA"));
+    m_test->db().insertRow(QStringLiteral("BD_NP"), {{QStringLiteral("Codigo"), 1}});
+    // The fields of the page, as Tab reaches them.
+    QStringList fields;
+    {
+        const auto window = makeWindow(TForm1::Page(page));
+        showAndActivate(*window);
+        QWidget* start = QApplication::focusWidget();
+        QWidget* w = start;
+        do {
+            fields << w->objectName();
+            QTest::keyClick(w, Qt::Key_Tab);
+            w = QApplication::focusWidget();
+        } while (w && w != start && fields.size() < 100);
+        window->close();
+    }
+    QVERIFY(fields.size() > 15);
+    // By the close box and by "&Sair", in turn.
+    bool closeBox = true;
+    for (const QString& field : std::as_const(fields)) {
+        closeBox = !closeBox;
+        if (field.isEmpty())
+            continue;
+        const auto window = makeWindow(TForm1::Page(page));
+        showAndActivate(*window);
+        auto* focused = window->findChild<QWidget*>(field);
+        QVERIFY2(focused, qPrintable(field));
+        focused->setFocus(Qt::TabFocusReason);
+        if (closeBox)
+            window->close();
+        else
+            childWidget<QPushButton>(*window, "BtSair")->click();
+        QCoreApplication::processEvents();
+        QVERIFY2(!window->isVisible(), qPrintable(field));
+        QVERIFY2(m_test->messages().shown().isEmpty(), qPrintable(field));
+    }
 }
 
 void TestTForm1::fitsTheScreen() {
