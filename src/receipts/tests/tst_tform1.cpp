@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +75,8 @@ private Q_SLOTS:
     void everyPrintButtonPrintsWhatTheScreenShows();
     void anAmountThatCannotPrintPrintsNothing();
     void thermalCouponGoesToTheReceiptPrinter();
+    void theStandardPrintoutShowsTheLogoOrSaysWhyNot_data();
+    void theStandardPrintoutShowsTheLogoOrSaysWhyNot();
     void cancelOnOnePageLeavesTheOtherUntouched();
     void deleteAsksAndReturnsToTheCustomerCode();
     void dueDateByKeyboardAndItsButton();
@@ -548,6 +552,44 @@ void TestTForm1::thermalCouponGoesToTheReceiptPrinter() {
     });
     childWidget<QAction>(*thermal->menu(), "AcPaginaTermica")->trigger();
     QCOMPARE(previewTitle, QStringLiteral("RECIBO Nº 000001"));
+}
+
+void TestTForm1::theStandardPrintoutShowsTheLogoOrSaysWhyNot_data() {
+    QTest::addColumn<bool>("present");
+    QTest::newRow("logo file present: the preview") << true;
+    QTest::newRow("logo file missing: its error, no preview") << false;
+}
+
+void TestTForm1::theStandardPrintoutShowsTheLogoOrSaysWhyNot() {
+    QFETCH(bool, present);
+    const QString path = QDir(m_test->folder()).filePath(QStringLiteral("logo.png"));
+    if (present) {
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(path));
+    }
+    m_test->db().insertRow(QStringLiteral("logo"), {{QStringLiteral("LogoCaminho"), path}});
+    storeReceipt(1, QStringLiteral("ANA"));
+    CommandWindows windows;
+    registerReceiptWindows(windows);
+    const auto window = windows.create(MainCommand::Recibo, m_test->context(), LoggedUser{});
+    showAndActivate(*window);
+    childWidget<QRadioButton>(*window, "RbPadrao")->click();
+    childWidget<QPushButton>(*window, "BtImprimirA4Padrao")->click();
+    if (!present)
+        m_test->messages().expect(
+            QStringLiteral("Não foi possível carregar a imagem \"%1\".").arg(path),
+            QStringLiteral("Erro"), Messages::Icon::Error);
+    int images = -1;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
+            images = int(preview->report().images.size());
+            preview->reject();
+        }
+    });
+    childWidget<QPushButton>(*window, "BtImprimir1Via")->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(images, present ? 1 : -1);
 }
 
 void TestTForm1::cancelOnOnePageLeavesTheOtherUntouched() {
