@@ -16,8 +16,6 @@ class CustomerChoices;
 class DropDownBox;
 class IssuedDocuments;
 class PromissoryNotes;
-class QAction;
-class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
