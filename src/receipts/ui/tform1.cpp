@@ -38,6 +38,7 @@
 #include "shell/core/appcontext.h"
 #include "shell/core/receiptprintersettings.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 #include "shell/ui/lettercasevalidator.h"
 
 namespace {
@@ -121,6 +122,14 @@ TForm1::TForm1(AppContext& context, const LoggedUser& user, Page page, Printing 
         connectPage(*p);
         showDocument(*p);
     }
+    // Enter moves on as in every entry window; the amount box is left only with an amount read.
+    EnterKey::install(this, [this](QWidget* field) {
+        if (field == m_receiptPage.amount)
+            return leaveAmount(m_receiptPage);
+        if (field == m_notePage.amount)
+            return leaveAmount(m_notePage);
+        return true;
+    });
     m_pages->setCurrentIndex(static_cast<int>(page));
     (page == Page::Receipt ? static_cast<QWidget*>(m_customerCode) : m_dueDay)->setFocus();
     resize(sizeHint().expandedTo(QSize(980, 660)).boundedTo(QSize(1024, 740)));
@@ -758,11 +767,9 @@ void TForm1::showIssuerMode() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && !m_closing) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (isEnter(key)) {
-            if (watched == m_customerCode)
-                customerCodeEntered();
-            else
-                focusNextChild();
+        // The code box looks the code up; the rule of Enter leaves it where that sends it.
+        if (isEnter(key) && watched == m_customerCode) {
+            customerCodeEntered();
             return true;
         }
         if (key == Qt::Key_Escape) {
@@ -776,14 +783,26 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         // taking the focus is not leaving it.
         const QWidget* next = QApplication::focusWidget();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next &&
-            next->window() == this)
-            leaveAmount(watched == m_receiptPage.amount ? m_receiptPage : m_notePage);
+            next->window() == this) {
+            PageWidgets& page = watched == m_receiptPage.amount ? m_receiptPage : m_notePage;
+            if (!leaveAmount(page)) {
+                // The focus comes back once the focus change under way is over.
+                QLineEdit* box = page.amount;
+                QMetaObject::invokeMethod(
+                    box,
+                    [box] {
+                        box->setFocus(Qt::OtherFocusReason);
+                        box->selectAll();
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    // Buttons and lists: Enter presses a button or moves on, Esc goes back a field.
+    // Buttons and lists: Esc goes back a field, Enter presses a button.
     if (event->key() == Qt::Key_Escape) {
         focusPreviousChild();
         return;
@@ -791,8 +810,6 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     if (isEnter(event->key())) {
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
             button->click();
-        else
-            focusNextChild();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -816,23 +833,13 @@ void TForm1::customerCodeEntered() {
     }
 }
 
-void TForm1::leaveAmount(PageWidgets& page) {
+bool TForm1::leaveAmount(PageWidgets& page) {
     if (m_closing || !page.documents->cursor().isOpen())
-        return;
+        return true;
     IssuedDocuments::AmountStep step = IssuedDocuments::AmountStep::Unchanged;
     run([&] { step = page.documents->leaveAmount(); });
-    if (step == IssuedDocuments::AmountStep::Refused ||
-        step == IssuedDocuments::AmountStep::OutOfRange) {
-        // The focus comes back once the focus change under way is over.
-        QLineEdit* box = page.amount;
-        QMetaObject::invokeMethod(
-            box,
-            [box] {
-                box->setFocus(Qt::OtherFocusReason);
-                box->selectAll();
-            },
-            Qt::QueuedConnection);
-    }
+    return step != IssuedDocuments::AmountStep::Refused &&
+           step != IssuedDocuments::AmountStep::OutOfRange;
 }
 
 void TForm1::fillCustomers(DropDownBox* box) {

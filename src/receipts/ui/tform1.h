@@ -115,7 +115,8 @@ private:
     // Commands.
     bool run(const std::function<void()>& command);
     void customerCodeEntered();
-    void leaveAmount(PageWidgets& page);
+    // Reads the typed amount; false when the focus must stay in the box.
+    bool leaveAmount(PageWidgets& page);
     void fillCustomers(DropDownBox* box);
     void fillCompanies(DropDownBox* box);
     void addNew(PageWidgets& page);
