@@ -3,6 +3,7 @@
 #include "products/ui/barcodewindows.h"
 #include "products/ui/productlistwindows.h"
 #include "products/ui/productwindows.h"
+#include "receipts/ui/receiptwindows.h"
 #include "registries/ui/customerwindows.h"
 #include "registries/ui/employeewindows.h"
 #include "registries/ui/supplierwindows.h"
@@ -27,4 +28,5 @@ void registerProgramWindows(CommandWindows& windows, UserAccounts& accounts) {
     registerSalesWindows(windows);
     registerServiceOrderWindows(windows);
     registerServiceOrderPrintWindows(windows);
+    registerReceiptWindows(windows);
 }

@@ -157,6 +157,8 @@ WindowScript scriptFor(MainCommand command) {
         script.onLeaving << ServiceOrder::LeaveQuestion;
         break;
     case MainCommand::PesquisaAndamentoOS:
+    case MainCommand::Recibo:
+    case MainCommand::NotaPromissoria:
         script.escapeGoesBack = true;
         break;
     default:
