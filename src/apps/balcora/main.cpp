@@ -35,10 +35,12 @@
 #include "shell/ui/tflogin.h"
 #include "shell/ui/tforminicial.h"
 #include "shell/ui/tformmenu.h"
+#include "web/ui/webwindows.h"
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    prepareWebViews();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Balcora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Balcora"));
@@ -102,6 +104,7 @@ int main(int argc, char* argv[]) {
         registerSalesWindows(windows);
         registerServiceOrderWindows(windows);
         registerServiceOrderPrintWindows(windows);
+        registerWebWindows(windows);
 
         TFormInicial splash;
         std::unique_ptr<TFormMenu> menu;
