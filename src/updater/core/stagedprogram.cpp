@@ -21,8 +21,17 @@ constexpr QFile::Permissions programPermissions =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser |
     QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
+const QString diskFull = QStringLiteral("não há espaço livre no disco");
+
 QString systemError() {
+    if (errno == ENOSPC)
+        return diskFull;
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Qt reports a write refused for want of space as a resource error.
+QString fileError(const QFileDevice& file) {
+    return file.error() == QFileDevice::ResourceError ? diskFull : file.errorString();
 }
 
 bool syncToDisk(int handle) {
@@ -70,7 +79,7 @@ StagedProgram::StagedProgram(const QString& targetPath)
 
 bool StagedProgram::open() {
     if (!m_file.open())
-        return fail(m_file.errorString());
+        return fail(fileError(m_file));
     return true;
 }
 
@@ -78,7 +87,7 @@ bool StagedProgram::write(const QByteArray& bytes) {
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 written = m_file.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0)
-            return fail(m_file.errorString());
+            return fail(fileError(m_file));
         done += written;
     }
     m_size += bytes.size();
@@ -87,7 +96,7 @@ bool StagedProgram::write(const QByteArray& bytes) {
 
 QFile* StagedProgram::written() {
     if (!m_file.flush()) {
-        fail(m_file.errorString());
+        fail(fileError(m_file));
         return nullptr;
     }
     return &m_file;
@@ -95,14 +104,14 @@ QFile* StagedProgram::written() {
 
 bool StagedProgram::install() {
     if (!m_file.flush())
-        return fail(m_file.errorString());
+        return fail(fileError(m_file));
     if (!syncToDisk(m_file.handle()))
         return fail(systemError());
     const QFileInfo target(m_target);
     const QFile::Permissions permissions =
         target.exists() ? QFile::permissions(m_target) : programPermissions;
     if (!m_file.setPermissions(permissions))
-        return fail(m_file.errorString());
+        return fail(fileError(m_file));
     m_file.close();
     if (!renameOver(m_file.fileName(), m_target))
         return fail(systemError());

@@ -3,9 +3,10 @@
 #include <QString>
 #include <QTemporaryFile>
 
-// The new program while it downloads: a hidden file beside the target, the owner's alone, which
-// becomes the target only through install() and is removed in every other case. The target is
-// never opened for writing, so whatever goes wrong it keeps its old bytes.
+// The new program while it downloads: a file beside the target, the owner's alone, which becomes
+// the target only through install() and is removed in every other case (on Linux it has no name
+// until then, so even a killed updater leaves nothing behind). The target is never opened for
+// writing, so whatever goes wrong it keeps its old bytes.
 class StagedProgram {
 public:
     explicit StagedProgram(const QString& targetPath);

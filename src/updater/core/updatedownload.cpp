@@ -101,7 +101,6 @@ void UpdateDownload::start() {
     }
     m_reply = get(m_address);
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateDownload::programArrived);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &UpdateDownload::progress);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateDownload::programFinished);
 }
 
@@ -120,7 +119,11 @@ void UpdateDownload::programArrived() {
     if (!m_staged->write(m_reply->readAll())) {
         m_writeFailed = true;
         m_reply->abort();
+        return;
     }
+    // Told for every block written rather than through Qt's progress signal, which is held back
+    // to one in 100 ms and so may never come while a stalled server keeps the last block.
+    Q_EMIT progress(m_staged->size(), announcedLength(*m_reply));
 }
 
 void UpdateDownload::programFinished() {
@@ -211,9 +214,29 @@ QString UpdateDownload::replyFailure(QNetworkReply& reply) {
         return QStringLiteral("HTTP ") + QString::number(status.toInt()) +
                (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason);
     }
-    if (reply.error() != QNetworkReply::NoError)
+    switch (reply.error()) {
+    case QNetworkReply::NoError:
+        return {};
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("conexão recusada pelo servidor");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("o servidor encerrou a conexão");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("servidor não encontrado");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("o servidor parou de responder");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("falha na conexão segura");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("falha no proxy: ") + reply.errorString();
+    default:
         return reply.errorString();
-    return {};
+    }
 }
 
 void UpdateDownload::finish(bool installed, const QString& message) {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -89,6 +90,9 @@ void TFatualizar::refresh() {
         m_open->setFocus();
     else if (screen.updateVisible && screen.updateEnabled)
         m_update->setFocus();
+    // A long message wraps onto more lines: the window grows now to show them all, not only
+    // once the event loop gets to it (a message box may come first).
+    layout()->activate();
 }
 
 void TFatualizar::done(int result) {
