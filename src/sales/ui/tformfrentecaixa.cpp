@@ -26,7 +26,7 @@
 #include "products/ui/tfconsulta.h"
 #include "registries/ui/tf_pesquisa.h"
 #include "registries/ui/tformcadastro.h"
-#include "sales/ui/elidedlabel.h"
+#include "common/ui/elidedlabel.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/lettercasevalidator.h"
