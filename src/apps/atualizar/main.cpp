@@ -1,9 +1,8 @@
-#include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QNetworkProxyFactory>
 
 #include "common/settings.h"
+#include "common/ui/guardedapplication.h"
 #include "common/ui/portuguesetranslations.h"
 #include "common/ui/qtmessages.h"
 #include "platform/desktopurlopener.h"
@@ -16,7 +15,10 @@
 #include "updater/ui/tfatualizar.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // The messages outlive the application, whose guard shows its error box through them.
+    QtMessages messages;
+    GuardedApplication app(argc, argv);
+    app.setMessages(&messages);
     QApplication::setApplicationName(QStringLiteral("Atualizar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Atualizar"));
     QApplication::setApplicationVersion(QStringLiteral(BALCORA_VERSION_STRING));
@@ -25,12 +27,12 @@ int main(int argc, char* argv[]) {
     // A shop behind its network's proxy reaches the update server through it.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 
-    QtMessages messages;
     const ProgramFolders folders = ProgramFolders::resolve();
-    QDir().mkpath(folders.home());
+    folders.createHome();
     Settings settings(folders.settingsFile());
     SystemInternetConnection connection;
-    MainProgramCloser closer(SingleInstance::programName());
+    // The main program that runs on this program home.
+    MainProgramCloser closer(SingleInstance::nameFor(folders.home()));
     // The main program lies beside the updater.
     ProgramLauncher launcher;
     DesktopUrlOpener urls;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryFile>
 
+#include "platform/durablefile.h"
+
 // The new program while it downloads: a file beside the target, the owner's alone, which becomes
 // the target only through install() and is removed in every other case (on Linux it has no name
 // until then, so even a killed updater leaves nothing behind). The target is never opened for
@@ -30,6 +32,8 @@ public:
     const QString& errorString() const { return m_error; }
 
 private:
+    // True when done; otherwise keeps why for errorString().
+    bool outcome(DurableFile::Outcome outcome);
     bool fail(const QString& error);
 
     QString m_target;

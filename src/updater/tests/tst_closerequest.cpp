@@ -108,7 +108,7 @@ bool TestCloseRequest::startMainProgram() {
     return QTest::qWaitFor(
                [&] {
                    return m_balcora->state() != QProcess::Running ||
-                          listening(SingleInstance::programName());
+                          listening(SingleInstance::nameFor(m_home->path()));
                },
                waitMs) &&
            m_balcora->state() == QProcess::Running;
@@ -116,7 +116,7 @@ bool TestCloseRequest::startMainProgram() {
 
 void TestCloseRequest::closeRequestEndsTheMainProgram() {
     QVERIFY(startMainProgram());
-    MainProgramCloser closer(SingleInstance::programName());
+    MainProgramCloser closer(SingleInstance::nameFor(m_home->path()));
     QVERIFY(closer.requestClose());
     QVERIFY(m_balcora->waitForFinished(waitMs));
     QCOMPARE(m_balcora->exitStatus(), QProcess::NormalExit);
@@ -145,7 +145,7 @@ void TestCloseRequest::updateClosesTheRunningMainProgram() {
                       QString::fromLatin1(ReleaseSignature::keyText(keys.publicKey)));
     RecordingMessages messages;
     FixedConnection connection(true);
-    MainProgramCloser closer(SingleInstance::programName());
+    MainProgramCloser closer(SingleInstance::nameFor(m_home->path()));
     FolderLauncher launcher(programFolder.path());
     RecordingUrlOpener urls;
     Updater updater(settings, messages, connection, closer, launcher, urls);

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void mapSearchAndRefusal();
     void postalCodeSearch();
     void windowsFitTheScreen();
+    void escapeLeavesFromInsideThePage();
 
 private:
     // Waits until the view has shown address (the embedded page) or handed it to the browser.
@@ -294,6 +295,29 @@ void TestWebWindows::windowsFitTheScreen() {
         pageText(*childWidget<BrowserView>(map, "WebBrowser1"));
     tracking.grab().save(QStringLiteral("/tmp/tformrastrear.png"));
     map.grab().save(QStringLiteral("/tmp/tf_gomaps.png"));
+}
+
+void TestWebWindows::escapeLeavesFromInsideThePage() {
+    TFormRastrear window(m_test->settings(), m_test->urls());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtRastrear"), Qt::LeftButton);
+    const auto& view = *childWidget<BrowserView>(window, "WebBrowser1");
+    QVERIFY(shown(view, 0, "/sro_bin/txect01$.QueryList?P_LINGUA=001&P_TIPO=001&P_COD_UNI="));
+    if (!BrowserView::embedded())
+        QSKIP("without WebEngine the page is in the default browser");
+#ifdef BALCORA_HAVE_WEBENGINE
+    pageText(view);
+    // The page takes the focus through the child the view draws it with.
+    QWidget* page = view.page()->focusProxy() ? view.page()->focusProxy() : view.page();
+    page->setFocus();
+    QTRY_VERIFY(page->hasFocus());
+    QSignalSpy finished(&window, &QDialog::finished);
+    QTest::keyClick(page, Qt::Key_Escape);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+    QVERIFY(!window.isVisible());
+#endif
 }
 
 int main(int argc, char* argv[]) {

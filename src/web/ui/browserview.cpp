@@ -6,6 +6,9 @@
 #include "platform/urlopener.h"
 
 #ifdef BALCORA_HAVE_WEBENGINE
+#include <QChildEvent>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QWebEngineView>
 #endif
 
@@ -18,6 +21,10 @@ BrowserView::BrowserView(UrlOpener& urls, QWidget* parent)
 #ifdef BALCORA_HAVE_WEBENGINE
     m_page = new QWebEngineView(this);
     m_page->setObjectName(QStringLiteral("WebView"));
+    // The page is drawn by a child the view makes when it needs one; that child takes the keys.
+    m_page->installEventFilter(this);
+    for (QObject* child : m_page->children())
+        child->installEventFilter(this);
     layout->addWidget(m_page);
 #else
     m_note = new QLabel(this);
@@ -50,3 +57,31 @@ void BrowserView::load(const QUrl& address) {
                                    "Abrir de novo</a>"));
 #endif
 }
+
+#ifdef BALCORA_HAVE_WEBENGINE
+bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_page)
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        break;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            break;
+        auto* dialog = qobject_cast<QDialog*>(window());
+        if (!dialog)
+            break;
+        if (event->type() == QEvent::KeyPress)
+            dialog->reject();
+        // Claimed at the override already, so that the page never sees it.
+        event->accept();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+#endif

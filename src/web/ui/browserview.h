@@ -30,6 +30,10 @@ public:
     QWebEngineView* page() const {
         return m_page;
     }
+
+protected:
+    // Esc leaves the window from inside the page too: the page would keep the key to itself.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 #endif
 
 private:
