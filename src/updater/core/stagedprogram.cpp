@@ -21,9 +21,14 @@ StagedProgram::StagedProgram(const QString& targetPath)
 }
 
 bool StagedProgram::open() {
-    if (!m_file.open())
-        return fail(m_file.errorString());
-    return true;
+    if (m_file.open())
+        return true;
+    const QFileInfo folder(QFileInfo(m_target).absolutePath());
+    if (!folder.isDir())
+        return fail(QStringLiteral("a pasta não existe"));
+    if (!folder.isWritable())
+        return fail(QStringLiteral("sem permissão para gravar na pasta"));
+    return fail(m_file.errorString());
 }
 
 bool StagedProgram::write(const QByteArray& bytes) {

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void openNowStartsTheProgram();
     void cancelledDownloadInstallsNothing();
     void fullDiskKeepsTheProgram();
+    void folderThatCannotTakeTheDownload();
     void signatureChecks();
 
 private:
@@ -505,6 +506,23 @@ void TestUpdater::fullDiskKeepsTheProgram() {
     QCOMPARE(readAll(smallTarget), m_oldProgram);
     QCOMPARE(QDir(mountPoint).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("Balcora")});
+}
+
+void TestUpdater::folderThatCannotTakeTheDownload() {
+    const QString missing = m_folder->filePath(QStringLiteral("apagada"));
+    FolderLauncher launcher(missing);
+    Updater updater(*m_settings, *m_messages, *m_connection, *m_closer, launcher, *m_urls);
+    publish(m_newProgram, sign(m_newProgram, m_keys.secretKey));
+    updater.start();
+    QSignalSpy ended(&updater, &Updater::downloadEnded);
+    m_messages->expect(UpdateDownload::writeFailed(missing, QStringLiteral("a pasta não existe")),
+                       QStringLiteral("Atualizar"), Messages::Icon::Warning);
+    updater.update();
+    QVERIFY(ended.wait(downloadWaitMs));
+    QCOMPARE(ended.first().first().toBool(), false);
+    // Nothing was asked of the server when there was nowhere to put it.
+    QVERIFY(m_server->requested().isEmpty());
+    QVERIFY(!QFileInfo::exists(missing));
 }
 
 void TestUpdater::signatureChecks() {
