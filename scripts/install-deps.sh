@@ -7,6 +7,7 @@ packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libsqlite3-dev libgl-dev
     libzint-dev libxlsxwriter-dev libcups2-dev libsodium-dev zlib1g-dev libdeflate-dev
+    qt6-webengine-dev
     fonts-liberation2
 )
 if [[ "${1:-}" == "--test" ]]; then

@@ -11,10 +11,16 @@ const QHash<QString, QVariant>& defaults() {
         {QString::fromLatin1(Settings::PostalCodeServiceUrl),
          QStringLiteral("http://cep.balcora.com.br")},
         {QString::fromLatin1(Settings::PostalCodeTimeoutMs), 5000},
+        {QString::fromLatin1(Settings::TrackingServiceUrl),
+         QStringLiteral("http://websro.correios.com.br")},
+        {QString::fromLatin1(Settings::MapServiceUrl),
+         QStringLiteral("https://maps.google.com.br")},
         {QString::fromLatin1(Settings::UpdateUrl),
          QStringLiteral(
              "http://atualizacao.balcora.com.br/softatualizar/novo_id_email/Balcora/Balcora.exe")},
-        {QString::fromLatin1(Settings::UpdateSigningKey), QString()},
+        // The maker's public key; its secret half never leaves the maker.
+        {QString::fromLatin1(Settings::UpdateSigningKey),
+         QStringLiteral("+A+eT5fJrzZcIODMzhVGRzusuKyXQaQz2/wmWwgyB/w=")},
         {QString::fromLatin1(Settings::MakerSite), QStringLiteral("http://www.balcora.com.br")},
         {QString::fromLatin1(Settings::MakerContactLine),
          QStringLiteral("Balcora Sistemas - contato@balcora.com.br")},

@@ -15,6 +15,8 @@ public:
     static constexpr const char* UsersTablePassword = "Banco/SenhaUsuarios";
     static constexpr const char* PostalCodeServiceUrl = "Servicos/Cep";
     static constexpr const char* PostalCodeTimeoutMs = "Servicos/CepTempoLimiteMs";
+    static constexpr const char* TrackingServiceUrl = "Servicos/Rastreamento";
+    static constexpr const char* MapServiceUrl = "Servicos/Mapas";
     static constexpr const char* UpdateUrl = "Atualizacao/Endereco";
     static constexpr const char* UpdateSigningKey = "Atualizacao/ChavePublica";
     static constexpr const char* MakerSite = "Contato/Site";

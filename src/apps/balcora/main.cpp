@@ -26,10 +26,12 @@
 #include "shell/ui/tflogin.h"
 #include "shell/ui/tforminicial.h"
 #include "shell/ui/tformmenu.h"
+#include "web/ui/webwindows.h"
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    prepareWebViews();
     // The messages outlive the application, whose guard shows its error box through them.
     QtMessages messages;
     GuardedApplication app(argc, argv);

@@ -14,6 +14,7 @@
 #include "shell/ui/commandwindows.h"
 #include "shell/ui/printerwindows.h"
 #include "shell/ui/shellwindows.h"
+#include "web/ui/webwindows.h"
 
 void registerProgramWindows(CommandWindows& windows, UserAccounts& accounts) {
     ShellWindows::registerIn(windows, accounts);
@@ -29,4 +30,5 @@ void registerProgramWindows(CommandWindows& windows, UserAccounts& accounts) {
     registerServiceOrderWindows(windows);
     registerServiceOrderPrintWindows(windows);
     registerReceiptWindows(windows);
+    registerWebWindows(windows);
 }

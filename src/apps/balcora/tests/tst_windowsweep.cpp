@@ -24,6 +24,7 @@
 #include "shell/ui/commandwindows.h"
 #include "support/activewindow.h"
 #include "support/testcontext.h"
+#include "web/ui/webwindows.h"
 
 #include <functional>
 #include <memory>
@@ -448,6 +449,7 @@ void TestWindowSweep::gridsAreHeadedByTheWindowsCaptions() {
 }
 
 int main(int argc, char* argv[]) {
+    prepareWebViews();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Balcora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Balcora"));
