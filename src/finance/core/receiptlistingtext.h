@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The pieces the payables and cash-flow listings on the receipt printer are made of.
+namespace ReceiptListingText {
+
+inline constexpr char Condensed = '\x0f';
+inline constexpr char Normal = '\x12';
+
+// 54 "-".
+QString rule();
+// Left-aligned and padded with spaces to width; a longer text is not cut ("%-50s").
+QString padded(const QString& text, int width);
+// The text of a record as the printer may receive it: no control characters.
+QString plain(const QString& text);
+// One row of a listing: date in 12, text cut to 28 in 32, amount in 18 (62 characters).
+QString row(const QString& date, const QString& text, qint64 cents);
+// The decorative line both listings end with (53 bytes, not text of any code page).
+QByteArray decoration();
+
+} // namespace ReceiptListingText
