@@ -8,6 +8,7 @@
 #include "common/ui/qtmessages.h"
 #include "data/database.h"
 #include "data/databaseerror.h"
+#include "finance/ui/financewindows.h"
 #include "platform/cupsrawprinter.h"
 #include "platform/desktopurlopener.h"
 #include "platform/programfolders.h"
@@ -102,6 +103,7 @@ int main(int argc, char* argv[]) {
         registerSalesWindows(windows);
         registerServiceOrderWindows(windows);
         registerServiceOrderPrintWindows(windows);
+        registerFinanceWindows(windows);
 
         TFormInicial splash;
         std::unique_ptr<TFormMenu> menu;

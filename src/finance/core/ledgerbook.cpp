@@ -47,10 +47,12 @@ LedgerBook::LedgerBook(const LedgerProfile& profile, Database& db, const Clock& 
     , m_messages(messages)
     , m_list(db)
     , m_reminder(db, profile.table, clock.today()) {
-    // Amounts are kept in cents, whichever way a record is written.
+    // Amounts are kept in cents, and a record without amount or reference is never stored,
+    // whichever way it is posted.
     m_list.setBeforeHandler(Cursor::Operation::Post, [](Cursor& cursor) {
-        if (!cursor.isNull(Amount))
-            cursor.setValue(Amount, NumberFormat::round(cursor.value(Amount).toDouble(), 2));
+        if (cursor.isNull(Amount) || cursor.value(Reference).toString().trimmed().isEmpty())
+            return false;
+        cursor.setValue(Amount, NumberFormat::round(cursor.value(Amount).toDouble(), 2));
         return true;
     });
     for (auto signal : {&Cursor::viewChanged, &Cursor::afterPost, &Cursor::afterDelete})
@@ -194,6 +196,8 @@ bool LedgerBook::chooseSearch(SearchChoice choice) {
     if (dated && range)
         dueBetween(filter, from.date(), to.date());
     applyFilter(filter);
+    m_recordChoice.reset();
+    m_searchChoice = choice;
     Q_EMIT filterChanged();
     return true;
 }
@@ -216,6 +220,8 @@ bool LedgerBook::applyFilter(const Filter& filter) {
 void LedgerBook::setLabel(RecordChoice choice) {
     const LedgerProfile::RecordOption* option = m_profile.recordOption(choice);
     m_label = option ? option->label : QString();
+    m_recordChoice = choice;
+    m_searchChoice.reset();
 }
 
 void LedgerBook::setOrder(Order order) {
@@ -251,6 +257,8 @@ bool LedgerBook::newRecord() {
         return false;
     m_list.clearFilter();
     m_label.clear();
+    m_recordChoice.reset();
+    m_searchChoice.reset();
     const double code = nextCode();
     m_list.setIndexName(CodeIndex);
     m_list.last();
@@ -356,7 +364,7 @@ bool LedgerBook::toggleStatus() {
     if (isPaid(m_list.value(PaymentDate))) {
         if (!m_messages.confirm(m_profile.reverseQuestion, ConfirmTitle))
             return false;
-        if (!m_list.edit())
+        if (checkRecord() != Focus::None || !m_list.edit())
             return false;
         m_list.setValue(PaymentDate, QVariant());
         if (!m_list.post())
@@ -401,14 +409,17 @@ bool LedgerBook::settle(Focus* focus) {
     return true;
 }
 
-bool LedgerBook::leave() {
+bool LedgerBook::leave(Focus* focus) {
     if (!m_list.isOpen() || !isEditing())
         return true;
     if (!m_operatorEdited) {
         m_list.cancel();
         return true;
     }
-    return save() == Focus::None && !isEditing();
+    const Focus refused = save();
+    if (focus)
+        *focus = refused;
+    return refused == Focus::None && !isEditing();
 }
 
 void LedgerBook::move(void (Cursor::*step)()) {

@@ -87,6 +87,9 @@ public:
     const DateBoxes& searchDates() const { return m_searchDates; }
     // What the record tab says of the current choice; empty hides the label.
     const QString& filterLabel() const { return m_label; }
+    // The record tab's choice the list shows; none after a search choice or a new record.
+    std::optional<RecordChoice> recordChoice() const { return m_recordChoice; }
+    std::optional<SearchChoice> searchChoice() const { return m_searchChoice; }
 
     // False, with the list unchanged, when a date is typed wrong (the message says which), when
     // a name question is cancelled, or when the choice is not one the profile offers.
@@ -115,7 +118,7 @@ public:
     bool settle(Focus* focus = nullptr);
     // Leaving the window: an edit the operator typed is saved as "&Gravar" saves it; false
     // (the window stays) when the save is refused. An untouched new record is dropped.
-    bool leave();
+    bool leave(Focus* focus = nullptr);
 
     // Moves after settling the pending edit.
     void first();
@@ -163,6 +166,8 @@ private:
     DateBoxes m_recordDates;
     DateBoxes m_searchDates;
     QString m_label;
+    std::optional<RecordChoice> m_recordChoice;
+    std::optional<SearchChoice> m_searchChoice;
     qint64 m_total = 0;
     bool m_operatorEdited = false;
 };

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "common/messages.h"
+#include "data/query.h"
 #include "finance/core/savedlist.h"
 
 const QString LedgerLists::SaveQuestion =
@@ -18,6 +19,15 @@ LedgerLists::LedgerLists(const LedgerProfile& profile, const ProgramFolders& fol
     : m_profile(profile)
     , m_folders(folders)
     , m_messages(messages) {}
+
+QStringList LedgerLists::customerNames(const Database& db) {
+    Query query(db, QStringLiteral("SELECT \"Nome\" FROM \"tbCliente\" ORDER BY rowid"));
+    query.exec();
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
 
 bool LedgerLists::enabled() const {
     return QFileInfo::exists(m_folders.file(m_profile.listsMarker));

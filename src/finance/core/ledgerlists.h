@@ -6,6 +6,7 @@
 #include "finance/core/ledgerprofile.h"
 #include "platform/programfolders.h"
 
+class Database;
 class Messages;
 
 // The saved lists offered in the name and reference boxes of an account window, as the profile
@@ -28,6 +29,9 @@ public:
     };
 
     LedgerLists(const LedgerProfile& profile, const ProgramFolders& folders, Messages& messages);
+
+    // The names of every customer, in table order, as the receivables' name box offers them.
+    static QStringList customerNames(const Database& db);
 
     bool enabled() const;
     QStringList entries(Box box) const;

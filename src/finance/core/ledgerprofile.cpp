@@ -52,6 +52,22 @@ LedgerProfile makeReceivables() {
     p.namesFromCustomers = true;
     p.referenceListedMessage = text("Esse credor já está incluso na lista!");
     p.reportTitle = QStringLiteral("Entradas");
+    p.newCaption = text("&Novo");
+    p.newHint = text("Clique para inserir nova entrada!");
+    p.deleteCaption = text("Apagar");
+    p.searchTabCaption = text("Pesquisa Contas à Receber");
+    p.chequeGroupTitle = text("Pagamento com Cheque");
+    p.showReminderHint = text("Mostrar contas a receber hoje!");
+    p.listColumns = {{QStringLiteral("Nome"), text("Credor")},
+                     {QStringLiteral("Fantasia"), text("Nome")},
+                     {QStringLiteral("Valordocumento"), text("Valor")}};
+    p.listTitled = false;
+    p.searchColumns = {{QStringLiteral("DataEmissao"), text("Data Emissão")},
+                       {QStringLiteral("DataVencimento"), text("Data Vencimento")},
+                       {QStringLiteral("Nome"), text("Nome (Credor)")},
+                       {QStringLiteral("Fantasia"), text("Referência")},
+                       {QStringLiteral("DataPagamento"), text("Data Recebimento")},
+                       {QStringLiteral("Valordocumento"), text("Valor")}};
     return p;
 }
 
@@ -106,6 +122,21 @@ LedgerProfile makePayables() {
     p.nameListedMessage = text("Saída já está incluso na lista!");
     p.referenceListedMessage = text("Credor já está incluso na lista!");
     p.reportTitle = text("SAÍDAS");
+    p.newCaption = text("&Nova Saída");
+    p.newHint = text("Clique para adcionar ");
+    p.deleteCaption = text("&Deletar");
+    p.searchTabCaption = text("Pesquisa");
+    p.chequeGroupTitle = text("Dados do Cheque / Observações / Dados Comprovante Pagamento: ");
+    p.showReminderHint = text("Mostrar Lembrete de Contas!");
+    p.listColumns = {{QStringLiteral("Nome"), text("Nome(Credor)")},
+                     {QStringLiteral("Fantasia"), text("Referente")}};
+    p.listTitled = true;
+    p.searchColumns = {{QStringLiteral("DataEmissao"), text("Data Emissão")},
+                       {QStringLiteral("DataVencimento"), text("Data Vencimento")},
+                       {QStringLiteral("Fantasia"), text("Saída Nome")},
+                       {QStringLiteral("Nome"), text("Credor")},
+                       {QStringLiteral("DataPagamento"), text("Data Pagamento")},
+                       {QStringLiteral("Valordocumento"), text("Valor")}};
     return p;
 }
 

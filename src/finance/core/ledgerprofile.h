@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 #include "finance/core/ledgerchoice.h"
 
 // What tells the receivables window from the payables window: tables, captions, messages, the
@@ -66,6 +68,19 @@ struct LedgerProfile {
 
     // The list report.
     QString reportTitle;
+
+    // The window's own captions.
+    using Columns = QList<std::pair<QString, QString>>; // field, heading
+    QString newCaption;
+    QString newHint;
+    QString deleteCaption;
+    QString searchTabCaption;
+    QString chequeGroupTitle;
+    QString showReminderHint;
+    // The record tab's list: its columns, and whether it shows their headings.
+    Columns listColumns;
+    bool listTitled = true;
+    Columns searchColumns;
 
     static const LedgerProfile& receivables();
     static const LedgerProfile& payables();

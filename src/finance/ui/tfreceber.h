@@ -1,0 +1,35 @@
+#pragma once
+
+#include "finance/core/orderstoreceive.h"
+#include "finance/ui/ledgerwindow.h"
+
+class QLabel;
+class QTableView;
+class MaskedTableModel;
+
+// "Entradas do Caixa": the receivables, with the service orders to receive on a tab of their
+// own.
+class Tfreceber : public LedgerWindow {
+    Q_OBJECT
+
+public:
+    explicit Tfreceber(AppContext& context, QWidget* parent = nullptr);
+    ~Tfreceber() override;
+
+    OrdersToReceive& orders() { return m_orders; }
+    void done(int result) override;
+
+private:
+    QWidget* buildOrdersTab();
+    void showOrder();
+    void settleOrder();
+    void tabChanged(int index) override;
+
+    OrdersToReceive m_orders;
+    QWidget* m_ordersTab = nullptr;
+    QTableView* m_ordersGrid = nullptr;
+    MaskedTableModel* m_ordersModel = nullptr;
+    QLabel* m_orderNumber = nullptr;
+    QLabel* m_orderCustomer = nullptr;
+    QLabel* m_orderTotal = nullptr;
+};
