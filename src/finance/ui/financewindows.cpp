@@ -1,5 +1,6 @@
 #include "finance/ui/financewindows.h"
 
+#include "finance/ui/tffluxo.h"
 #include "finance/ui/tfpagar.h"
 #include "finance/ui/tfreceber.h"
 #include "shell/ui/commandwindows.h"
@@ -12,5 +13,8 @@ void registerFinanceWindows(CommandWindows& windows) {
     });
     windows.add(MainCommand::ContasPagar, [](AppContext& context, const LoggedUser&) {
         return std::make_unique<Tfpagar>(context);
+    });
+    windows.add(MainCommand::Fluxo, [](AppContext& context, const LoggedUser&) {
+        return std::make_unique<TFFluxo>(context);
     });
 }
