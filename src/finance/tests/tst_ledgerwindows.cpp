@@ -55,6 +55,7 @@ private Q_SLOTS:
     void thermalPrintingIsHiddenWithoutAPrinter();
     void savedListsFillTheBoxes();
     void closingWithAnUnsavedRecordSavesItFirst();
+    void theLoanCalculatorShowsTheInstalment();
     void everyFieldLetsTheWindowClose_data();
     void everyFieldLetsTheWindowClose();
 
@@ -551,6 +552,46 @@ void TestLedgerWindows::closingWithAnUnsavedRecordSavesItFirst() {
                                                         "\"tbreceber\""))
                  .toDouble(),
              7.0);
+}
+
+void TestLedgerWindows::theLoanCalculatorShowsTheInstalment() {
+    auto window = shown<Tfreceber>(*m_test);
+    auto* open = childWidget<QToolButton>(*window, "BtCalculadora");
+    auto* panel = childWidget<QWidget>(*window, "PanelCalculadora");
+    QVERIFY(open->text().isEmpty());
+    QVERIFY(!panel->isVisible());
+    QTest::mouseClick(open, Qt::LeftButton);
+    QVERIFY(panel->isVisible());
+    QVERIFY(!open->isVisible());
+    auto* months = childWidget<QLineEdit>(*window, "EdMeses");
+    QCOMPARE(QApplication::focusWidget(), months);
+    QTest::keyClicks(months, QStringLiteral("12"));
+    QTest::keyClicks(childWidget<QLineEdit>(*window, "EdTaxa"), QStringLiteral("2"));
+    QTest::keyClicks(childWidget<QLineEdit>(*window, "EdValorEmprestimo"),
+                     QStringLiteral("1.000,00"));
+    auto* calculate = childWidget<QToolButton>(*window, "BtCalcular");
+    QCOMPARE(calculate->toolTip(), text("Calcular"));
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    auto* instalment = childWidget<QLineEdit>(*window, "EdPrestacao");
+    QCOMPARE(instalment->text(), text("94,56"));
+    QVERIFY(instalment->isReadOnly());
+    // A box that holds no number stops with a message; the result stays.
+    childWidget<QLineEdit>(*window, "EdTaxa")->setText(text("x"));
+    m_test->messages().expect(text("'x' não é um número válido"));
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    QCOMPARE(instalment->text(), text("94,56"));
+    // Nothing is stored.
+    QCOMPARE(
+        Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"tbreceber\"")).toInt(),
+        0);
+    auto* leave = childWidget<QToolButton>(*window, "BtSairCalculadora");
+    QCOMPARE(leave->toolTip(), text("Sair da Calculadora!"));
+    QTest::mouseClick(leave, Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(open->isVisible());
+    // The payables have no calculator.
+    Tfpagar payables(m_test->context());
+    QVERIFY(!payables.findChild<QWidget*>(QStringLiteral("PanelCalculadora")));
 }
 
 void TestLedgerWindows::everyFieldLetsTheWindowClose_data() {

@@ -1,6 +1,11 @@
 #include "finance/ui/tfreceber.h"
 
 #include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +15,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/messages.h"
 #include "common/ui/recordgrid.h"
+#include "finance/core/loancalculator.h"
 #include "finance/core/maskedtablemodel.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/cursorgrid.h"
@@ -23,6 +30,7 @@ Tfreceber::Tfreceber(AppContext& context, QWidget* parent)
     m_ordersTab = buildOrdersTab();
     m_tabs->insertTab(1, m_ordersTab, QStringLiteral("Ordem de Serviços a Receber"));
     m_tabs->setCurrentIndex(0);
+    m_amountRow->insertWidget(1, buildCalculator());
     finishSetup();
 }
 
@@ -86,6 +94,75 @@ QWidget* Tfreceber::buildOrdersTab() {
         connect(&m_orders.cursor(), signal, this, &Tfreceber::showOrder);
     showOrder();
     return page;
+}
+
+QWidget* Tfreceber::buildCalculator() {
+    auto* holder = new QWidget(this);
+    m_calculatorButton =
+        toolButton("BtCalculadora", QStringLiteral("Calculadora"),
+                   QStringLiteral("accessories-calculator"), QStyle::SP_FileDialogInfoView);
+    m_calculator = new QFrame(this);
+    m_calculator->setObjectName(QStringLiteral("PanelCalculadora"));
+    static_cast<QFrame*>(m_calculator)->setFrameShape(QFrame::StyledPanel);
+    const auto box = [this](const char* name) {
+        auto* edit = new QLineEdit(m_calculator);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setAlignment(Qt::AlignRight);
+        edit->setMaximumWidth(110);
+        return edit;
+    };
+    m_months = box("EdMeses");
+    m_rate = box("EdTaxa");
+    m_loan = box("EdValorEmprestimo");
+    m_instalmentValue = box("EdPrestacao");
+    m_instalmentValue->setReadOnly(true);
+    m_instalmentValue->setFocusPolicy(Qt::NoFocus);
+    QToolButton* calculate = toolButton("BtCalcular", QStringLiteral("Calcular"),
+                                        QStringLiteral("system-run"), QStyle::SP_DialogApplyButton);
+    QToolButton* leave = toolButton("BtSairCalculadora", QStringLiteral("Sair da Calculadora!"),
+                                    QStringLiteral("window-close"), QStyle::SP_DialogCloseButton);
+    auto* layout = new QGridLayout(m_calculator);
+    layout->setContentsMargins(4, 2, 4, 2);
+    const QList<std::pair<QString, QLineEdit*>> rows{
+        {QStringLiteral("Nº Meses"), m_months},
+        {QStringLiteral("Taxa de Juros"), m_rate},
+        {QStringLiteral("Valor Emprestimo"), m_loan},
+        {QStringLiteral("Vr. Prestação"), m_instalmentValue},
+    };
+    int column = 0;
+    for (const auto& [caption, edit] : rows) {
+        layout->addWidget(new QLabel(caption, m_calculator), 0, column);
+        layout->addWidget(edit, 1, column++);
+    }
+    layout->addWidget(calculate, 1, column++);
+    layout->addWidget(leave, 1, column);
+    m_calculator->hide();
+
+    connect(m_calculatorButton, &QToolButton::clicked, this, [this] {
+        m_calculatorButton->hide();
+        m_calculator->show();
+        m_months->setFocus();
+    });
+    connect(calculate, &QToolButton::clicked, this, &Tfreceber::calculate);
+    connect(leave, &QToolButton::clicked, this, [this] {
+        m_calculator->hide();
+        m_calculatorButton->show();
+    });
+    auto* holderLayout = new QHBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(m_calculatorButton);
+    holderLayout->addWidget(m_calculator);
+    return holder;
+}
+
+void Tfreceber::calculate() {
+    const LoanCalculator::Result result =
+        LoanCalculator::calculate(m_months->text(), m_rate->text(), m_loan->text());
+    if (!result.ok) {
+        m_context.messages.warn(result.refusal);
+        return;
+    }
+    m_instalmentValue->setText(result.instalment);
 }
 
 void Tfreceber::showOrder() {

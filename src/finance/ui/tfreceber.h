@@ -4,7 +4,9 @@
 #include "finance/ui/ledgerwindow.h"
 
 class QLabel;
+class QLineEdit;
 class QTableView;
+class QToolButton;
 class MaskedTableModel;
 
 // "Entradas do Caixa": the receivables, with the service orders to receive on a tab of their
@@ -21,6 +23,8 @@ public:
 
 private:
     QWidget* buildOrdersTab();
+    QWidget* buildCalculator();
+    void calculate();
     void showOrder();
     void settleOrder();
     void tabChanged(int index) override;
@@ -32,4 +36,10 @@ private:
     QLabel* m_orderNumber = nullptr;
     QLabel* m_orderCustomer = nullptr;
     QLabel* m_orderTotal = nullptr;
+    QToolButton* m_calculatorButton = nullptr;
+    QWidget* m_calculator = nullptr;
+    QLineEdit* m_months = nullptr;
+    QLineEdit* m_rate = nullptr;
+    QLineEdit* m_loan = nullptr;
+    QLineEdit* m_instalmentValue = nullptr;
 };
