@@ -422,6 +422,13 @@ bool LedgerBook::leave(Focus* focus) {
     return refused == Focus::None && !isEditing();
 }
 
+void LedgerBook::instalmentsWritten() {
+    if (!m_list.isOpen())
+        return;
+    reloadReminder();
+    chooseRecordUnchecked(RecordChoice::NotPaid);
+}
+
 void LedgerBook::move(void (Cursor::*step)()) {
     if (m_list.isOpen() && settle())
         (m_list.*step)();

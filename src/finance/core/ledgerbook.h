@@ -120,6 +120,10 @@ public:
     // (the window stays) when the save is refused. An untouched new record is dropped.
     bool leave(Focus* focus = nullptr);
 
+    // A series of instalments was written elsewhere: the reminder is read again and the list
+    // shows the open records.
+    void instalmentsWritten();
+
     // Moves after settling the pending edit.
     void first();
     void prior();

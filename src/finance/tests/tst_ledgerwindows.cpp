@@ -14,6 +14,8 @@
 
 #include "data/query.h"
 #include "finance/core/accountrules.h"
+#include "finance/core/instalmentplan.h"
+#include "reporting/reportdefinition.h"
 #include "finance/core/orderstoreceive.h"
 #include "finance/core/payableslisting.h"
 #include "finance/ui/financewindows.h"
@@ -56,6 +58,9 @@ private Q_SLOTS:
     void savedListsFillTheBoxes();
     void closingWithAnUnsavedRecordSavesItFirst();
     void theLoanCalculatorShowsTheInstalment();
+    void theInstalmentPanelWritesASeries();
+    void theInstalmentPanelClosesWhenLeft();
+    void theBookletIsPrintedFromTheSearchTab();
     void everyFieldLetsTheWindowClose_data();
     void everyFieldLetsTheWindowClose();
 
@@ -592,6 +597,96 @@ void TestLedgerWindows::theLoanCalculatorShowsTheInstalment() {
     // The payables have no calculator.
     Tfpagar payables(m_test->context());
     QVERIFY(!payables.findChild<QWidget*>(QStringLiteral("PanelCalculadora")));
+}
+
+void TestLedgerWindows::theInstalmentPanelWritesASeries() {
+    m_test->build().customer({{text("Nome"), text("MARIA DA SILVA")}});
+    auto window = shown<Tfreceber>(*m_test);
+    auto* panel = childWidget<QGroupBox>(*window, "PanelParcelas");
+    QCOMPARE(panel->title(), text("Gerar Parcelas - Carnê"));
+    QVERIFY(!panel->isVisible());
+    auto* open = childWidget<QPushButton>(*window, "BtGerarParcelas");
+    QCOMPARE(open->toolTip(), text("Gerar Contas Parceladas"));
+    QTest::mouseClick(open, Qt::LeftButton);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(childWidget<QLineEdit>(*window, "MaskEdit7")->text(), text("18/12/2026"));
+    auto* document = childWidget<QLineEdit>(*window, "Edit3");
+    QCOMPARE(QApplication::focusWidget(), document);
+    QCOMPARE(childWidget<QLineEdit>(*window, "DBNumeroParcela")->text(), text("1"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "ValorParcela")->text(), text("0,00"));
+
+    // One instalment is refused: it is entered with "Novo".
+    QTest::keyClicks(document, QStringLiteral("77x"));
+    QCOMPARE(document->text(), text("77"));
+    QTest::keyClick(document, Qt::Key_Return);
+    auto* customer = childWidget<QComboBox>(*window, "ComClientes");
+    typeText(customer->lineEdit(), text("maria da silva"));
+    QCOMPARE(customer->currentText(), text("MARIA DA SILVA"));
+    typeText(childWidget<QLineEdit>(*window, "ParcelaRef"), text("geladeira"));
+    m_test->messages().expect(InstalmentPlan::TooFewMessage);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGerarParcelaAgora"), Qt::LeftButton);
+    QVERIFY(panel->isVisible());
+
+    auto* count = childWidget<QLineEdit>(*window, "DBNumeroParcela");
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("3"));
+    auto* amount = childWidget<QLineEdit>(*window, "ValorParcela");
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("250,50"));
+    auto* no = childWidget<QRadioButton>(*window, "RbEntradaNao");
+    QTest::mouseClick(no, Qt::LeftButton, {}, QPoint(4, no->height() / 2));
+    QCOMPARE(childWidget<QLabel>(*window, "LabResumoParcelas")->text(),
+             text("Sem Entrada + 3 Parcela(s)"));
+    QVERIFY(childWidget<QLabel>(*window, "LabResumoParcelas")->isVisible());
+    m_test->messages().expect(InstalmentPlan::GeneratedMessage);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGerarParcelaAgora"), Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(window->book().count(), 3);
+    QCOMPARE(childWidget<QLabel>(*window, "LabFiltro")->text(), text("Não Pagas"));
+    QCOMPARE(childWidget<QLabel>(*window, "LabTotal")->text(), text("Total: 751,50"));
+    QCOMPARE(Query::scalar(m_test->db(), QStringLiteral("SELECT MIN(\"DataVencimento\") FROM "
+                                                        "\"tbreceber\""))
+                 .toString(),
+             text("2027-01-18"));
+}
+
+void TestLedgerWindows::theInstalmentPanelClosesWhenLeft() {
+    auto window = shown<Tfreceber>(*m_test);
+    auto* panel = childWidget<QGroupBox>(*window, "PanelParcelas");
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGerarParcelas"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QToolButton>(*window, "BtFecharParcelas"), Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGerarParcelas"), Qt::LeftButton);
+    auto* date = childWidget<QLineEdit>(*window, "MaskEdit7");
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("31022027"));
+    m_test->messages().expect(text("Data Inválida!"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QVERIFY(panel->isVisible());
+    childWidget<QLineEdit>(*window, "EdLocalizar")->setFocus();
+    QVERIFY(!panel->isVisible());
+    QVERIFY(
+        Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"tbreceber\"")).toInt() ==
+        0);
+}
+
+void TestLedgerWindows::theBookletIsPrintedFromTheSearchTab() {
+    m_test->build().receivable({{text("Fantasia"), text("GELADEIRA")}, {text("DocParcela"), 1}});
+    auto window = shown<Tfreceber>(*m_test);
+    QString title;
+    ReportPreview::Zoom zoom = ReportPreview::Zoom::Percent;
+    window->setPreview([&](const ReportDefinition& definition, ReportPreview::Zoom shownZoom) {
+        title = definition.title();
+        zoom = shownZoom;
+    });
+    window->tabs()->setCurrentIndex(2);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGerarCarne"), Qt::LeftButton);
+    QCOMPARE(title, text("Carnê"));
+    QCOMPARE(zoom, ReportPreview::Zoom::WholePage);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtImprimir"), Qt::LeftButton);
+    QCOMPARE(title, text("Entradas"));
+    QCOMPARE(zoom, ReportPreview::Zoom::PageWidth);
 }
 
 void TestLedgerWindows::everyFieldLetsTheWindowClose_data() {

@@ -185,7 +185,7 @@ QLineEdit* LedgerWindow::dateBox(const char* name) {
     auto* box = new QLineEdit(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setInputMask(QStringLiteral("99/99/9999;_"));
-    box->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    box->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     return box;
 }
 
@@ -310,8 +310,10 @@ QWidget* LedgerWindow::buildRecordBox() {
     m_amount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9.]{0,15}(,[0-9]{0,2})?")), m_amount));
     m_amount->setMaximumWidth(140);
+    m_amount->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000,00")) + 16);
     m_amountRow = row({m_amount});
     form->addRow(QStringLiteral("Valor"), m_amountRow);
+    m_recordForm = form;
 
     m_name = new PopupComboBox(this);
     m_name->setObjectName(QStringLiteral("DBComboNome"));
@@ -429,6 +431,7 @@ QWidget* LedgerWindow::buildListColumn() {
     m_total->setFont(strong);
 
     auto* layout = new QVBoxLayout(column);
+    m_listColumn = layout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list, 1);
     auto* counts = row({countCaption, m_count});

@@ -16,6 +16,7 @@ class MaskedTableModel;
 class PopupComboBox;
 class QAbstractButton;
 class QBoxLayout;
+class QFormLayout;
 class QButtonGroup;
 class QGridLayout;
 class QGroupBox;
@@ -96,7 +97,10 @@ protected:
     QWidget* m_searchTab = nullptr;
     QHBoxLayout* m_toolbar = nullptr;
     QHBoxLayout* m_amountRow = nullptr;
+    QFormLayout* m_recordForm = nullptr;
     QVBoxLayout* m_recordColumn = nullptr;
+    // The list's column: panels opened over the record go on top of it, the list giving way.
+    QVBoxLayout* m_listColumn = nullptr;
     QBoxLayout* m_searchButtons = nullptr;
     QHBoxLayout* m_searchFooter = nullptr;
     QGridLayout* m_filterButtons = nullptr;

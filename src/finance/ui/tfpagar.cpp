@@ -44,7 +44,7 @@ Tfpagar::Tfpagar(AppContext& context, QWidget* parent)
     calendarLayout->setContentsMargins(0, 0, 0, 0);
     calendarLayout->addWidget(m_calendar);
     calendarLayout->addWidget(close, 0, Qt::AlignTop);
-    m_recordColumn->insertWidget(0, m_calendarPanel);
+    m_listColumn->insertWidget(0, m_calendarPanel);
     m_calendarPanel->hide();
 
     auto* order = new QGroupBox(QStringLiteral("Ordenar: "), this);
