@@ -79,20 +79,21 @@ Filter CashFlow::receivedFilter(const QDate& from, const QDate& to) {
 }
 
 Filter CashFlow::orderFilter(const QDate& from, const QDate& to) {
+    // The dates first: they turn away most rows before the texts are compared.
     Filter filter;
-    filter.equal(QStringLiteral("OsOc"), QStringLiteral("PV"))
-        .equal(QStringLiteral("Andamento"), QStringLiteral("FINALIZADO"))
-        .greaterOrEqual(QStringLiteral("DtOs"), from)
-        .lessOrEqual(QStringLiteral("DtOs"), to);
+    filter.greaterOrEqual(QStringLiteral("DtOs"), from)
+        .lessOrEqual(QStringLiteral("DtOs"), to)
+        .equal(QStringLiteral("OsOc"), QStringLiteral("PV"))
+        .equal(QStringLiteral("Andamento"), QStringLiteral("FINALIZADO"));
     return filter;
 }
 
 Filter CashFlow::saleFilter(const QDate& from, const QDate& to) {
     Filter filter;
-    filter.equal(QStringLiteral("VenOs"), QStringLiteral("PV"))
-        .equal(QStringLiteral("Finalizada"), QStringLiteral("S"))
-        .greaterOrEqual(QStringLiteral("DtVenda"), from)
-        .lessOrEqual(QStringLiteral("DtVenda"), to);
+    filter.greaterOrEqual(QStringLiteral("DtVenda"), from)
+        .lessOrEqual(QStringLiteral("DtVenda"), to)
+        .equal(QStringLiteral("VenOs"), QStringLiteral("PV"))
+        .equal(QStringLiteral("Finalizada"), QStringLiteral("S"));
     return filter;
 }
 
