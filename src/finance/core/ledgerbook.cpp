@@ -137,7 +137,7 @@ bool LedgerBook::chooseRecordUnchecked(RecordChoice choice) {
     }
     if (dated && range)
         dueBetween(filter, from.date(), to.date());
-    applyFilter(filter);
+    m_list.setFilter(filter);
     setLabel(choice);
     Q_EMIT filterChanged();
     return true;
@@ -195,7 +195,7 @@ bool LedgerBook::chooseSearch(SearchChoice choice) {
     }
     if (dated && range)
         dueBetween(filter, from.date(), to.date());
-    applyFilter(filter);
+    m_list.setFilter(filter);
     m_recordChoice.reset();
     m_searchChoice = choice;
     Q_EMIT filterChanged();
@@ -210,11 +210,6 @@ std::optional<QString> LedgerBook::askName(SearchChoice choice) {
     if (!typed)
         return std::nullopt;
     return typed->toUpper();
-}
-
-bool LedgerBook::applyFilter(const Filter& filter) {
-    m_list.setFilter(filter);
-    return true;
 }
 
 void LedgerBook::setLabel(RecordChoice choice) {

@@ -151,7 +151,6 @@ private:
     };
 
     bool chooseRecordUnchecked(RecordChoice choice);
-    bool applyFilter(const Filter& filter);
     void setLabel(RecordChoice choice);
     Focus checkRecord();
     void offerCopy(const Remembered& remembered);

@@ -105,10 +105,7 @@ LedgerWindow::LedgerWindow(const LedgerProfile& profile, AppContext& context, QW
     layout->addWidget(m_tabs);
     resize(1180, 700);
 
-    connect(m_form, &RecordForm::rowShown, this, [this] {
-        showStatus();
-        rowShown();
-    });
+    connect(m_form, &RecordForm::rowShown, this, &LedgerWindow::showStatus);
     connect(m_form, &RecordForm::edited, this, [this](const QString& field) {
         if (field == Reference)
             m_saveReference->setEnabled(true);
@@ -125,10 +122,7 @@ LedgerWindow::LedgerWindow(const LedgerProfile& profile, AppContext& context, QW
         if (m_book->profile().kind == LedgerProfile::Kind::Payables)
             loadLists();
     });
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (!m_switchingTab)
-            tabChanged(index);
-    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { tabChanged(index); });
 }
 
 LedgerWindow::~LedgerWindow() {
@@ -681,7 +675,6 @@ void LedgerWindow::loadLists() {
     m_saveReference->setVisible(enabled);
     if (m_saveName)
         m_saveName->setVisible(enabled);
-    listsLoaded();
 }
 
 // ---- commands --------------------------------------------------------------------------------

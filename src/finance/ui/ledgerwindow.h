@@ -71,8 +71,6 @@ protected:
     virtual void tabChanged(int index);
     // Keys the subclass handles while the window sees them first; true when used.
     virtual bool handleKey(QObject* watched, int key, Qt::KeyboardModifiers modifiers);
-    virtual void listsLoaded() {}
-    virtual void rowShown() {}
 
     bool run(const std::function<void()>& command);
     void showReport(const ReportDefinition& definition, ReportPreview::Zoom zoom);
@@ -174,5 +172,4 @@ private:
 
     bool m_keyPreview = true;
     bool m_closing = false;
-    bool m_switchingTab = false;
 };

@@ -36,6 +36,8 @@ Tfpagar::Tfpagar(AppContext& context, QWidget* parent)
     m_calendarPanel->setObjectName(QStringLiteral("PanelCalendario"));
     m_calendar = new QCalendarWidget(m_calendarPanel);
     m_calendar->setObjectName(QStringLiteral("Calendario"));
+    // Month and day names in Portuguese, whatever the system's language.
+    m_calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     auto* close = toolButton("BtFecharCalendario", QStringLiteral("Fechar Calendário!"),
                              QStringLiteral("window-close"), QStyle::SP_TitleBarCloseButton);
     close->setText(QStringLiteral("X"));

@@ -85,7 +85,8 @@ QWidget* Tfreceber::buildOrdersTab() {
     m_ordersGrid->setModel(m_ordersModel);
     setUpRecordGrid(m_ordersGrid);
     m_ordersGrid->horizontalHeader()->setStretchLastSection(true);
-    m_ordersGrid->setColumnWidth(4, 260);
+    m_ordersGrid->setColumnWidth(4, 300);
+    m_ordersGrid->setColumnWidth(5, 140);
     bindGridToCursor(m_ordersGrid, m_ordersModel, m_context.messages);
 
     auto* selected = new QGroupBox(QStringLiteral("Ordem Serviço Selecionada: "), page);
