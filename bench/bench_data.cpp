@@ -17,6 +17,10 @@ int main(int argc, char* argv[]) {
     constexpr int Runs = 15;
     using BenchClock::report;
 
+    // What the main program's start adds: PRAGMA quick_check reads the whole file once.
+    report(QStringLiteral("verificar o banco inteiro ao abrir (quick_check)"),
+           BenchClock::medianMs(3, [&] { db->checkIntegrity(); }), QStringLiteral("ms"));
+
     report(QStringLiteral("abrir cursor tbreceber (100.000) e ir ao último"),
            BenchClock::medianMs(Runs,
                                 [&] {

@@ -7,9 +7,10 @@ packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libsqlite3-dev libgl-dev
     libzint-dev libxlsxwriter-dev libcups2-dev libsodium-dev zlib1g-dev libdeflate-dev
+    fonts-liberation2
 )
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(cups-daemon cups-client poppler-utils python3 zbar-tools)
+    packages+=(cups-daemon cups-client poppler-utils qpdf python3 zbar-tools)
 fi
 
 missing=()

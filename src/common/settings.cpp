@@ -21,7 +21,7 @@ const QHash<QString, QVariant>& defaults() {
         {QString::fromLatin1(Settings::MakerCredit),
          QStringLiteral("Sistema de gestão de balcão: vendas, ordens de serviço, estoque e "
                         "contas.")},
-        {QString::fromLatin1(Settings::PrinterCodePage), QStringLiteral("ISO-8859-1")},
+        {QString::fromLatin1(Settings::PrinterCodePage), QStringLiteral("windows-1252")},
     };
     return table;
 }

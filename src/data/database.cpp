@@ -1,6 +1,7 @@
 #include "data/database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <QSet>
+#include <QUrl>
 
 struct Database::Private {
     QString connectionName;
@@ -103,6 +105,157 @@ void checkFolder(const Database::Options& options) {
             QStringLiteral("A pasta do banco de dados não permite gravação:\n%1").arg(folder));
 }
 
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Qt adds what the current user may do to a file's permissions; only the stored ones count.
+constexpr QFileDevice::Permissions CurrentUser =
+    QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString fileLine(const QString& path) {
+    return QStringLiteral("\nArquivo: ") + nativePath(path);
+}
+
+// The operator's message for the database file, with the file named.
+DatabaseError aboutFile(const QString& message, DatabaseError::Condition condition,
+                        const QString& path) {
+    return DatabaseError(message + fileLine(path), condition);
+}
+
+DatabaseError aboutFile(const DatabaseError& error, const QString& path) {
+    if (error.condition() == DatabaseError::Condition::Other ||
+        error.message().endsWith(fileLine(path)))
+        return error;
+    return aboutFile(error.message(), error.condition(), path);
+}
+
+// What a file named balcora.db holds, as far as telling the program's own database from any
+// other goes.
+enum class Identity {
+    Empty,      // no tables at all: a new database
+    Ours,       // carries the program's mark
+    OursBefore, // the program's tables at a known version, written before the mark
+    Foreign,
+};
+
+// Runs one statement of one integer column on a raw handle; throws the engine's error.
+qint64 integerOf(sqlite3* handle, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr);
+    qint64 value = 0;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            value = sqlite3_column_int64(statement, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        throw DatabaseError::fromEngine(rc, why, QString::fromLatin1(sql));
+    return value;
+}
+
+QSet<QString> tablesOf(sqlite3* handle) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(handle,
+                                "SELECT name FROM sqlite_schema WHERE type = 'table' AND "
+                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                                -1, &statement, nullptr);
+    QSet<QString> names;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            names.insert(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
+                    .toLower());
+    const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        throw DatabaseError::fromEngine(rc, why, QStringLiteral("sqlite_schema"));
+    return names;
+}
+
+// The tables the migrations up to version create (lower case, as SQLite compares them).
+QSet<QString> tablesAt(const Schema& schema, int version) {
+    QSet<QString> names{QString::fromLatin1(Migrations::PasswordTable)};
+    for (const TableDef& table : schema.tables())
+        if (table.since <= version)
+            names.insert(table.name.toLower());
+    return names;
+}
+
+Identity identify(sqlite3* handle, const Schema& schema) {
+    const qint64 mark = integerOf(handle, "PRAGMA application_id");
+    if (mark == Database::ApplicationId)
+        return Identity::Ours;
+    if (mark != 0)
+        return Identity::Foreign;
+    const int version = int(integerOf(handle, "PRAGMA user_version"));
+    const QSet<QString> tables = tablesOf(handle);
+    if (version == 0 && tables.isEmpty())
+        return Identity::Empty;
+    if (version >= 1 && version <= schema.latestVersion() && tables == tablesAt(schema, version))
+        return Identity::OursBefore;
+    return Identity::Foreign;
+}
+
+[[noreturn]] void refuseForeign(const QString& path) {
+    throw aboutFile(DatabaseError::messageFor(DatabaseError::Condition::NotProgramDatabase),
+                    DatabaseError::Condition::NotProgramDatabase, path);
+}
+
+// Looks at an existing file before anything else touches it: opened as immutable, SQLite takes
+// no lock and writes no journal, WAL index or byte of the file, so a file that is not the
+// program's is left exactly as it was.
+Identity identifyFile(const QString& path, const Schema& schema) {
+    // An empty authority and the whole path percent-encoded: "/home/…", "C:/…" and a network
+    // path "//server/share/…" all stay paths.
+    const QString slashed = QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QByteArray uri = "file://" + QByteArray(slashed.startsWith(QLatin1Char('/')) ? "" : "/") +
+                           QUrl::toPercentEncoding(slashed, "/:") + "?immutable=1";
+    sqlite3* handle = nullptr;
+    const int rc =
+        sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            throw DatabaseError::fromEngine(rc, QString::fromUtf8(sqlite3_errmsg(handle)), {});
+        const Identity identity = identify(handle, schema);
+        sqlite3_close(handle);
+        return identity;
+    } catch (const DatabaseError& error) {
+        sqlite3_close(handle);
+        if (error.condition() == DatabaseError::Condition::Damaged)
+            throw aboutFile(
+                QStringLiteral("O arquivo do banco de dados não é um banco de dados do Balcora, "
+                               "ou está danificado.\nO arquivo não foi alterado. Se for o banco "
+                               "de dados do programa, feche o Balcora, abra o programa Back-Up e "
+                               "restaure o último back-up (botão \"Restaura\"); se não for, "
+                               "retire esse arquivo da pasta do banco de dados."),
+                DatabaseError::Condition::Damaged, path);
+        throw aboutFile(error, path);
+    }
+}
+
+// The database and the journal files SQLite creates beside it (with the database's own mode)
+// are the owner's alone, whatever the umask: a new file is created so, and an older one that
+// others could read is closed to them.
+void keepPrivate(const QString& path) {
+    QFile database(path);
+    if (!database.exists()) {
+        if (!database.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly))
+            throw aboutFile(DatabaseError::messageFor(DatabaseError::Condition::CannotOpen),
+                            DatabaseError::Condition::CannotOpen, path);
+        database.close();
+    }
+    for (const QString& name :
+         QStringList{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        if (QFile::exists(name) && (QFile::permissions(name) & ~CurrentUser) != OwnerOnly)
+            QFile::setPermissions(name, OwnerOnly);
+}
+
 } // namespace
 
 Database::Database(const Options& options)
@@ -114,15 +267,24 @@ Database::Database(const Options& options)
         if (table.passwordProtected)
             d->protectedTables.insert(table.name.toLower());
 
+    const QString path = filePath();
+    if (QFileInfo::exists(path) && identifyFile(path, *m_schema) == Identity::Foreign)
+        refuseForeign(path);
+    keepPrivate(path);
+
     d->connectionName = options.connectionName;
     d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
-    d->db.setDatabaseName(filePath());
+    d->db.setDatabaseName(path);
     if (!d->db.open()) {
-        const QString why = d->db.lastError().text();
+        const QSqlError why = d->db.lastError();
         d->db = QSqlDatabase();
         QSqlDatabase::removeDatabase(d->connectionName);
+        const DatabaseError error =
+            DatabaseError::fromEngine(why.nativeErrorCode().toInt(), why.text(), {});
+        if (error.condition() != DatabaseError::Condition::Other)
+            throw aboutFile(error, path);
         throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados:\n%1\n%2")
-                                .arg(QDir::toNativeSeparators(filePath()), why));
+                                .arg(nativePath(path), why.text()));
     }
     const QVariant native = d->db.driver()->handle();
     if (native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0)
@@ -142,6 +304,13 @@ Database::Database(const Options& options)
 
     try {
         Query::run(*this, QStringLiteral("PRAGMA busy_timeout = 5000"));
+        if (options.checkIntegrity)
+            checkIntegrity();
+        // The same look as before opening, now through the connection that will write: it also
+        // sees what the journal of an interrupted session holds.
+        const Identity identity = identify(d->handle, *m_schema);
+        if (identity == Identity::Foreign)
+            refuseForeign(path);
         const int found = version();
         if (found > m_schema->latestVersion())
             throw DatabaseError(
@@ -157,24 +326,41 @@ Database::Database(const Options& options)
         // tables (32 MiB; SQLite's default is 2 MiB).
         Query::run(*this, QStringLiteral("PRAGMA cache_size = -32768"));
         Query::run(*this, QStringLiteral("PRAGMA temp_store = MEMORY"));
+        if (identity != Identity::Ours)
+            Query::run(*this, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId));
         d->privileged = true;
         Migrations::run(*this, options.tablePassword, options.passwordCost);
         d->privileged = false;
+    } catch (const DatabaseError& error) {
+        close();
+        throw aboutFile(error, path);
     } catch (...) {
-        d->privileged = false;
-        d->db.close();
-        d->db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(d->connectionName);
+        close();
         throw;
     }
 }
 
-Database::~Database() {
+void Database::close() {
+    d->privileged = false;
     if (d->handle)
         sqlite3_set_authorizer(d->handle, nullptr, nullptr);
+    d->handle = nullptr;
     d->db.close();
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->connectionName);
+}
+
+void Database::checkIntegrity() const {
+    // quick_check reads every page and reports what is broken; one row "ok" when nothing is.
+    Query check(*this, QStringLiteral("PRAGMA quick_check(1)"));
+    check.exec();
+    if (!check.next() || check.value(0).toString() != QLatin1String("ok"))
+        throw DatabaseError(DatabaseError::messageFor(DatabaseError::Condition::Damaged),
+                            DatabaseError::Condition::Damaged);
+}
+
+Database::~Database() {
+    close();
 }
 
 QSqlDatabase Database::connection() const {

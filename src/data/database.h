@@ -13,10 +13,14 @@ struct sqlite3;
 
 // The program's one connection to its SQLite file in the database folder. Opening creates the
 // delivered database in an empty folder and brings an older one up to date through the
-// numbered migrations; a database written by a newer program is refused untouched.
+// numbered migrations; a database written by a newer program is refused untouched, and so is
+// any file that is not the program's database. The file and its journals are the owner's alone.
 class Database {
 public:
     static constexpr const char* FileName = "balcora.db";
+    // The mark in the file's header (PRAGMA application_id) that tells the program's database
+    // from any other SQLite file: "Bal" and a 1.
+    static constexpr qint32 ApplicationId = 0x42616c01;
 
     struct Options {
         QString folder;
@@ -29,6 +33,9 @@ public:
         // A folder that does not exist is created (the default folder in a new program home);
         // otherwise a missing folder is an error.
         bool createFolder = false;
+        // Reads the whole file once (PRAGMA quick_check) and refuses a damaged one; the main
+        // program does so at start, before anything is written.
+        bool checkIntegrity = false;
         const Schema* schema = nullptr; // the catalogue when null
     };
 
@@ -44,6 +51,8 @@ public:
     const QString& folder() const { return m_folder; }
     QString filePath() const;
     int version() const;
+    // Throws DatabaseError (Condition::Damaged) when PRAGMA quick_check finds the file damaged.
+    void checkIntegrity() const;
 
     // The session's table password: protected tables can be read and written once the password
     // that the database holds has been added. A wrong password is refused with false.
@@ -63,6 +72,8 @@ public:
     struct Private;
 
 private:
+    void close();
+
     std::unique_ptr<Private> d;
     const Schema* m_schema = nullptr;
     QString m_folder;

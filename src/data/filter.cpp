@@ -12,16 +12,92 @@ QString placeholder(const QString& prefix, qsizetype number, QLatin1String suffi
     return QLatin1Char(':') + prefix + QString::number(number) + suffix;
 }
 
+SqlCondition constant(bool holds) {
+    return SqlCondition{holds ? QStringLiteral("1") : QStringLiteral("0"), {}};
+}
+
+// Stored texts are cut to their field's width, so a longer text is in none of them.
+bool longerThanField(const FieldDef& field, const QString& text) {
+    return field.width > 0 && text.size() > field.width;
+}
+
+// Above this length the ASCII pre-test of a case-insensitive search is left out: SQLite refuses
+// LIKE patterns of more than 50,000 bytes, and the exact test alone is enough.
+constexpr qsizetype LikeRunLimit = 1000;
+
+// The longest stretch of the text that LIKE compares as it is: ASCII characters other than NUL
+// (LIKE reads its pattern only up to a NUL).
+QStringView longestLikeRun(QStringView text) {
+    QStringView best;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i].unicode() < 0x80 && text[i].unicode() != 0)
+            continue;
+        if (i - start > best.size())
+            best = text.mid(start, i - start);
+        start = i + 1;
+    }
+    return best;
+}
+
+// A LIKE pattern matching texts that contain text, with '\' escaping the wildcards.
+QString containsPattern(QStringView text) {
+    QString out;
+    out.reserve(text.size() * 2 + 2);
+    out += QLatin1Char('%');
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    out += QLatin1Char('%');
+    return out;
+}
+
+SqlCondition containsCondition(const FieldDef& field, const QString& column, const QString& text,
+                               Qt::CaseSensitivity cs, const QString& name) {
+    if (!field.isText())
+        throw DatabaseError(
+            QStringLiteral("O campo %1 não é texto: não admite busca no meio.").arg(field.name));
+    if (text.isEmpty())
+        return constant(true);
+    if (longerThanField(field, text))
+        return constant(false);
+    // instr() compares the whole text, NUL characters included, with no pattern language.
+    SqlCondition c;
+    if (cs == Qt::CaseSensitive) {
+        c.sql = QStringLiteral("instr(%1, %2) > 0").arg(column, name);
+        c.params = {{name, text}};
+        return c;
+    }
+    // LIKE ignores the case of ASCII letters at native speed, while folding every stored text
+    // costs a conversion per row: the text's ASCII part is tested first, and the folded test is
+    // added only when the ASCII part is not the whole text.
+    const QStringView run = longestLikeRun(text);
+    QStringList parts;
+    if (!run.isEmpty() && run.size() <= LikeRunLimit) {
+        const QString likeName = name + QLatin1String("a");
+        parts << QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(column, likeName);
+        c.params.append({likeName, containsPattern(run)});
+    }
+    if (run.size() != text.size() || parts.isEmpty()) {
+        parts << QStringLiteral("instr(casefold(%1), %2) > 0").arg(column, name);
+        c.params.append({name, text.toCaseFolded()});
+    }
+    c.sql = parts.join(QStringLiteral(" AND "));
+    return c;
+}
+
 SqlCondition prefixCondition(const FieldDef& field, const QString& column, const QString& prefix,
                              Qt::CaseSensitivity cs, const QString& name) {
     if (!field.isText())
         throw DatabaseError(QStringLiteral("O campo %1 não é texto: não admite busca pelo início.")
                                 .arg(field.name));
+    if (prefix.isEmpty())
+        return constant(true);
+    if (longerThanField(field, prefix))
+        return constant(false);
     SqlCondition c;
-    if (prefix.isEmpty()) {
-        c.sql = QStringLiteral("1");
-        return c;
-    }
     const QString text = cs == Qt::CaseInsensitive ? prefix.toCaseFolded() : prefix;
     const QString length = name + QLatin1String("n");
     c.params = {{name, text}, {length, qsizetype(text.toUcs4().size())}};
@@ -132,6 +208,10 @@ Filter& Filter::startsWith(const QString& field, const QString& prefix, Qt::Case
     return add(field, Op::StartsWith, prefix, cs);
 }
 
+Filter& Filter::contains(const QString& field, const QString& text, Qt::CaseSensitivity cs) {
+    return add(field, Op::Contains, text, cs);
+}
+
 Filter& Filter::matches(const QString& field, const QString& pattern, Qt::CaseSensitivity cs) {
     if (pattern.endsWith(QLatin1Char('*')))
         return startsWith(field, pattern.chopped(1), cs);
@@ -213,8 +293,17 @@ SqlCondition Filter::compile(const TableDef& table, const QString& prefix) const
             c = prefixCondition(*field, column, condition.value.toString(),
                                 folded ? Qt::CaseInsensitive : Qt::CaseSensitive, name);
             break;
+        case Op::Contains:
+            c = containsCondition(*field, column, condition.value.toString(),
+                                  folded ? Qt::CaseInsensitive : Qt::CaseSensitive, name);
+            break;
         default: {
             QVariant value = comparable(*field, condition.value);
+            if (condition.op == Op::Equal && field->isText() && !value.isNull() &&
+                longerThanField(*field, value.toString())) {
+                c = constant(false);
+                break;
+            }
             if (folded && !value.isNull())
                 value = value.toString().toCaseFolded();
             const QString compared = folded ? QStringLiteral("casefold(%1)").arg(column) : column;

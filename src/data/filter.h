@@ -15,6 +15,11 @@ struct TableDef;
 // compares as a date. An empty field compares lower than any value, so `DataPagamento <
 // 01/01/1990` holds for a row whose payment date is empty, while `>` and `>=` never hold for it.
 // Comparing with an empty value compares with the empty field (`= empty` is "is empty").
+//
+// A search text is an ordinary text whatever it holds: wildcards, quotes and NUL characters match
+// only themselves, and a text longer than its field (whose stored texts are cut to the width)
+// cannot equal, begin or be found in any of them, so it matches nothing without reaching the
+// engine's limits.
 class Filter {
 public:
     enum class Op {
@@ -25,6 +30,7 @@ public:
         Greater,
         GreaterOrEqual,
         StartsWith,
+        Contains,
         IsNull,
         NotNull,
     };
@@ -53,6 +59,9 @@ public:
     // Texts beginning with prefix; an empty prefix holds for every row.
     Filter& startsWith(const QString& field, const QString& prefix,
                        Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    // Texts holding text anywhere; an empty text holds for every row.
+    Filter& contains(const QString& field, const QString& text,
+                     Qt::CaseSensitivity cs = Qt::CaseSensitive);
     // The 'text*' form typed in search boxes: a pattern ending in '*' is a prefix, any other
     // pattern must be equal.
     Filter& matches(const QString& field, const QString& pattern,

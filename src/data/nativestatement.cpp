@@ -15,10 +15,11 @@ NativeStatement::NativeStatement(sqlite3* db, const QString& sql)
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) !=
         SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const DatabaseError error = DatabaseError::fromEngine(
+            sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql);
         sqlite3_finalize(m_statement);
         m_statement = nullptr;
-        throw DatabaseError(why + QLatin1Char('\n') + m_sql);
+        throw error;
     }
 }
 
@@ -27,7 +28,8 @@ NativeStatement::~NativeStatement() {
 }
 
 void NativeStatement::fail() const {
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)) + QLatin1Char('\n') + m_sql);
+    throw DatabaseError::fromEngine(sqlite3_extended_errcode(m_db),
+                                    QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql);
 }
 
 void NativeStatement::bind(const QString& name, const QVariant& value) {

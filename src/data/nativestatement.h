@@ -8,7 +8,7 @@ struct sqlite3_stmt;
 
 // A prepared statement on the native SQLite handle, for the cursor's hot paths (the ordered
 // scan of a view and the loading of single rows), where QSqlQuery's per-row overhead shows.
-// Failures throw DatabaseError with the engine's message.
+// Failures throw DatabaseError::fromEngine().
 class NativeStatement {
 public:
     NativeStatement(sqlite3* db, const QString& sql);

@@ -8,6 +8,8 @@
 #include "data/database.h"
 #include "data/databaseerror.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 QVariant bindable(const QVariant& value) {
@@ -24,6 +26,16 @@ QVariant bindable(const QVariant& value) {
     }
 }
 
+// The engine's failure of a statement, through the one place that words it for the operator.
+DatabaseError engineError(const QSqlQuery& query, sqlite3* handle, const QString& sql) {
+    const QSqlError error = query.lastError();
+    bool ok = false;
+    int code = error.nativeErrorCode().toInt(&ok);
+    if (!ok && handle)
+        code = sqlite3_extended_errcode(handle);
+    return DatabaseError::fromEngine(code, error.text(), sql);
+}
+
 bool isAscii(const QString& text) {
     for (QChar c : text)
         if (c.unicode() > 0x7f)
@@ -35,10 +47,11 @@ bool isAscii(const QString& text) {
 
 Query::Query(const Database& db, const QString& sql)
     : m_query(db.connection())
-    , m_sql(sql) {
+    , m_sql(sql)
+    , m_handle(db.handle()) {
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        throw DatabaseError(m_query.lastError().text() % QStringLiteral("\n") % sql);
+        throw engineError(m_query, m_handle, sql);
 }
 
 Query& Query::bind(const QString& name, const QVariant& value) {
@@ -52,7 +65,7 @@ Query& Query::bind(const QString& name, const QVariant& value) {
 
 void Query::exec() {
     if (!m_query.exec())
-        throw DatabaseError(m_query.lastError().text() % QStringLiteral("\n") % m_sql);
+        throw engineError(m_query, m_handle, m_sql);
 }
 
 bool Query::next() {

@@ -5,9 +5,10 @@
 #include <QVariant>
 
 class Database;
+struct sqlite3;
 
 // A parameterised SQL statement. Parameters are named (":codigo") with ASCII names only; values
-// are bound, never pasted. Failures throw DatabaseError with the engine's message.
+// are bound, never pasted. Failures throw DatabaseError::fromEngine().
 class Query {
 public:
     Query(const Database& db, const QString& sql);
@@ -30,4 +31,5 @@ public:
 private:
     QSqlQuery m_query;
     QString m_sql;
+    sqlite3* m_handle = nullptr;
 };

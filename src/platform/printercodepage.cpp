@@ -10,8 +10,12 @@ bool PrinterCodePage::isKnown(const QString& codePage) {
     return QStringEncoder(codePage.toLatin1().constData()).isValid();
 }
 
+QString PrinterCodePage::resolved(const QString& codePage) {
+    return isKnown(codePage) ? codePage : QString::fromLatin1(Default);
+}
+
 QByteArray PrinterCodePage::encode(const QString& text, const QString& codePage) {
-    const QByteArray name = isKnown(codePage) ? codePage.toLatin1() : QByteArray("ISO-8859-1");
+    const QByteArray name = resolved(codePage).toLatin1();
     QStringEncoder encoder;
     QStringDecoder decoder;
     // An encoder keeps an error once it has one, which would mark every later character.

@@ -3,11 +3,18 @@
 #include <QByteArray>
 #include <QString>
 
-// What each receipt-printer model (`tbPortaImpressora`.`Daruma`) needs after the last line of a
-// job, and the message shown once the job is closed.
+// What each receipt-printer model (`tbPortaImpressora`.`Daruma`) needs around a job: the bytes
+// before the first line, the bytes after the last one, and the message shown once the job is
+// closed.
 class ReceiptPrinterModel {
 public:
     // "D", "B", "E"; any other value (also empty) is a generic printer.
     static QByteArray ending(const QString& model);
     static QString sentMessage(const QString& model);
+
+    // Whether the model is told the code page its text is encoded in (the Epson speaks ESC/POS,
+    // which selects a page with ESC t n; the others keep the page they are set to).
+    static bool selectsCodePage(const QString& model);
+    // ESC t n for the page, when the model selects pages and has one for it; else nothing.
+    static QByteArray prologue(const QString& model, const QString& codePage);
 };

@@ -10,7 +10,7 @@
 PdfFile::PdfFile(const QString& path)
     : m_path(path)
     , m_file(path) {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_file.open(QIODevice::WriteOnly))
         fail();
     put(QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
 }
@@ -61,10 +61,7 @@ void PdfFile::finish(int catalog, int info) {
              " /Root " + QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info) +
              " 0 R >>\nstartxref\n" + QByteArray::number(start) + "\n%%EOF\n";
     put(table);
-    if (!m_file.flush())
-        fail();
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError)
+    if (!m_file.commit())
         fail();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 #include <vector>
 
 // The object layer of a PDF file: numbered objects and streams written as they come, then the
-// cross-reference table and trailer.
+// cross-reference table and trailer. The file is written under a temporary name and takes its
+// place only when finished, so a run that fails leaves no half file and an earlier file whole.
 class PdfFile {
 public:
     // Throws ReportError when the file cannot be created.
@@ -34,7 +35,7 @@ private:
     [[noreturn]] void fail() const;
 
     QString m_path;
-    QFile m_file;
+    QSaveFile m_file;
     std::vector<qint64> m_offsets;
     qint64 m_position = 0;
 };

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "reporting/pdffile.h"
+#include "reporting/reporterror.h"
 #include "reporting/textline.h"
 
 namespace {
@@ -36,8 +37,8 @@ quint32 checksum(const QByteArray& table) {
     return sum;
 }
 
-// An sfnt container around the given tables (tags of four characters, sorted).
-QByteArray sfnt(const std::map<QByteArray, QByteArray>& tables, quint32 version) {
+// A TrueType container around the given tables (tags of four characters, sorted).
+QByteArray sfnt(const std::map<QByteArray, QByteArray>& tables) {
     const auto count = quint16(tables.size());
     quint16 power = 1;
     quint16 selector = 0;
@@ -46,7 +47,7 @@ QByteArray sfnt(const std::map<QByteArray, QByteArray>& tables, quint32 version)
         ++selector;
     }
     QByteArray out;
-    append32(out, version);
+    append32(out, 0x00010000); // TrueType outlines
     append16(out, count);
     append16(out, quint16(power * 16));
     append16(out, selector);
@@ -114,20 +115,13 @@ void PdfFont::use(const QString& text, const TextLine& line) {
     }
 }
 
-QByteArray PdfFont::fontProgram(bool& trueType) const {
+QByteArray PdfFont::fontProgram() const {
     const QByteArray glyf = m_face.fontTable("glyf");
-    trueType = !glyf.isEmpty();
-    if (!trueType) {
-        // An OpenType font with PostScript outlines goes in whole.
-        std::map<QByteArray, QByteArray> tables;
-        for (const char* tag :
-             {"CFF ", "OS/2", "cmap", "head", "hhea", "hmtx", "maxp", "name", "post"}) {
-            const QByteArray table = m_face.fontTable(tag);
-            if (!table.isEmpty())
-                tables.emplace(QByteArray(tag), table);
-        }
-        return sfnt(tables, 0x4F54544F);
-    }
+    // The report faces are TrueType; a face with PostScript outlines would need a subsetter of
+    // its own, and a file no reader can load is worse than none.
+    if (glyf.isEmpty())
+        throw ReportError(
+            QStringLiteral("A fonte \"%1\" não pode ser gravada no PDF.").arg(m_face.familyName()));
 
     QByteArray head = m_face.fontTable("head");
     const QByteArray loca = m_face.fontTable("loca");
@@ -172,12 +166,11 @@ QByteArray PdfFont::fontProgram(bool& trueType) const {
         if (!table.isEmpty())
             tables.emplace(QByteArray(tag), table);
     }
-    return sfnt(tables, 0x00010000);
+    return sfnt(tables);
 }
 
 int PdfFont::write(PdfFile& file) const {
-    bool trueType = true;
-    const QByteArray program = fontProgram(trueType);
+    const QByteArray program = fontProgram();
     QByteArray baseName = m_face.familyName().toLatin1() + '-' + m_face.styleName().toLatin1();
     baseName.replace(' ', QByteArray());
     baseName = subsetTag(m_number) + '+' + baseName;
@@ -225,10 +218,7 @@ int PdfFont::write(PdfFile& file) const {
     const int descriptor = file.reserve();
     const int fontFile = file.reserve();
     const int toUnicode = file.reserve();
-    file.writeStream(fontFile,
-                     trueType ? "/Length1 " + QByteArray::number(program.size())
-                              : QByteArray("/Subtype /OpenType"),
-                     program);
+    file.writeStream(fontFile, "/Length1 " + QByteArray::number(program.size()), program);
     file.writeStream(toUnicode, QByteArray(), cmap);
     file.write(descriptor, "<< /Type /FontDescriptor /FontName /" + baseName + " /Flags " +
                                QByteArray(italic ? "96" : "32") + " /FontBBox " + bbox +
@@ -237,15 +227,12 @@ int PdfFont::write(PdfFile& file) const {
                                PdfFile::number(-m_face.descent()) + " /CapHeight " +
                                PdfFile::number(m_face.capHeight()) + " /StemV " +
                                QByteArray(m_face.weight() >= QFont::Bold ? "140" : "80") +
-                               (trueType ? " /FontFile2 " : " /FontFile3 ") +
-                               QByteArray::number(fontFile) + " 0 R >>");
+                               " /FontFile2 " + QByteArray::number(fontFile) + " 0 R >>");
     file.write(descendant,
-               "<< /Type /Font /Subtype /" +
-                   QByteArray(trueType ? "CIDFontType2" : "CIDFontType0") + " /BaseFont /" +
-                   baseName +
+               "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + baseName +
                    " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>" +
                    " /FontDescriptor " + QByteArray::number(descriptor) + " 0 R /W " + widths +
-                   (trueType ? " /CIDToGIDMap /Identity" : "") + " >>");
+                   " /CIDToGIDMap /Identity >>");
     file.write(font, "<< /Type /Font /Subtype /Type0 /BaseFont /" + baseName +
                          " /Encoding /Identity-H /DescendantFonts [" +
                          QByteArray::number(descendant) + " 0 R] /ToUnicode " +

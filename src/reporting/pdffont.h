@@ -30,7 +30,9 @@ public:
     static QString key(const QRawFont& face);
 
 private:
-    QByteArray fontProgram(bool& trueType) const;
+    // The face's TrueType program with only the used glyphs' outlines; throws ReportError for a
+    // face without TrueType outlines.
+    QByteArray fontProgram() const;
 
     QRawFont m_face;
     int m_number;

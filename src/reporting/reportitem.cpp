@@ -63,6 +63,11 @@ ReportItem& ReportItem::setWordWrap(bool wrap) {
     return *this;
 }
 
+ReportItem& ReportItem::setFixedHeight(bool fixed) {
+    m_fixedHeight = fixed;
+    return *this;
+}
+
 ReportItem& ReportItem::setCaption(const QString& caption) {
     m_caption = caption;
     return *this;

@@ -41,8 +41,12 @@ public:
     // An auto-sized text is as wide as its text and keeps the edge its alignment names; a text
     // with a fixed width is cut at that width. An item created with width 0 is auto-sized.
     ReportItem& setAutoSize(bool autoSize = true);
-    // A wrapped text (memo) breaks at word boundaries and makes its band grow.
+    // A wrapped text (memo) breaks at word boundaries and makes its band grow; a band that grows
+    // past the page bottom goes on over the next pages, the memo split between its lines.
     ReportItem& setWordWrap(bool wrap = true);
+    // A memo held to its box (a label's two lines, a printed form's note box): the lines that do
+    // not fit its height are cut (the first line always shows), and its band does not grow.
+    ReportItem& setFixedHeight(bool fixed = true);
     // The column caption in a spreadsheet export of the detail lines.
     ReportItem& setCaption(const QString& caption);
     // A field read from this source instead of the band's own.
@@ -67,6 +71,7 @@ public:
     const QString& mask() const { return m_mask; }
     bool autoSize() const { return m_autoSize; }
     bool wordWrap() const { return m_wordWrap; }
+    bool fixedHeight() const { return m_fixedHeight; }
     const QString& caption() const { return m_caption; }
     const RecordSource* source() const { return m_source; }
     double penWidth() const { return m_penWidth; }
@@ -95,6 +100,7 @@ private:
     QString m_mask;
     bool m_autoSize = false;
     bool m_wordWrap = false;
+    bool m_fixedHeight = false;
     QString m_caption;
     const RecordSource* m_source = nullptr;
     double m_penWidth = 0.2;

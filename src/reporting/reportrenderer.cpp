@@ -221,8 +221,12 @@ void ReportRenderer::startPage() {
         }
     };
     fullWidth(ReportBand::Kind::PageHeader);
-    if (m_pageNumber == 1)
+    double title = 0;
+    if (m_pageNumber == 1) {
+        const double top = m_y;
         fullWidth(ReportBand::Kind::Title);
+        title = m_y - top;
+    }
     if (const ReportBand* header = m_definition.band(ReportBand::Kind::ColumnHeader)) {
         const Prepared prepared = prepare(*header);
         for (int column = 0; column < std::max(1, page.columns); ++column)
@@ -230,6 +234,7 @@ void ReportRenderer::startPage() {
         m_y += prepared.height;
     }
     m_columnTop = m_y;
+    m_freshColumnTop = m_y - title;
     m_lowest = m_y;
     m_column = 0;
     m_rowHeight = 0;
@@ -256,10 +261,14 @@ bool ReportRenderer::pageHasRows() const {
 
 void ReportRenderer::printColumnar(const ReportBand& band) {
     const PageSetup& page = m_definition.page();
-    const Prepared prepared = prepare(band);
+    Prepared prepared = prepare(band);
     const double height = prepared.height;
     const int columns = std::max(1, page.columns);
     const bool fits = m_y + height <= m_bottom + Epsilon;
+    if (!fits && height > freshRoom() + Epsilon) {
+        printInPieces(std::move(prepared), true);
+        return;
+    }
     if (columns == 1 || page.columnOrder == PageSetup::ColumnOrder::Across) {
         if (!fits && pageHasRows())
             newPage();
@@ -294,12 +303,145 @@ void ReportRenderer::flushColumns() {
 
 void ReportRenderer::printFullWidth(const ReportBand& band) {
     flushColumns();
-    const Prepared prepared = prepare(band);
+    Prepared prepared = prepare(band);
+    if (m_y + prepared.height > m_bottom + Epsilon && prepared.height > freshRoom() + Epsilon) {
+        printInPieces(std::move(prepared), false);
+        m_lowest = m_y;
+        return;
+    }
     if (m_y + prepared.height > m_bottom + Epsilon && pageHasRows())
         newPage();
     place(prepared, QPointF(m_definition.page().printableRect().left(), m_y));
     m_y += prepared.height;
     m_lowest = m_y;
+}
+
+double ReportRenderer::freshRoom() const {
+    return m_bottom - m_freshColumnTop;
+}
+
+void ReportRenderer::printInPieces(Prepared rest, bool columnar) {
+    const PageSetup& page = m_definition.page();
+    const int columns = std::max(1, page.columns);
+    const bool down = columnar && columns > 1 && page.columnOrder == PageSetup::ColumnOrder::Down;
+    const int column = columnar ? m_column : 0;
+    while (m_y + rest.height > m_bottom + Epsilon) {
+        const double cut = cutPosition(rest, m_bottom - m_y);
+        if (cut > Epsilon)
+            place(splitOff(rest, cut), QPointF(page.columnLeft(m_column), m_y));
+        else if (m_y <= m_columnTop + Epsilon)
+            break; // an empty column holds less than its first piece: it goes past the bottom
+        if (down && m_column + 1 < columns) {
+            ++m_column;
+            m_y = m_columnTop;
+        } else {
+            newPage();
+            m_column = down ? 0 : column;
+        }
+    }
+    place(rest, QPointF(page.columnLeft(m_column), m_y));
+    m_y += rest.height;
+    if (!down) {
+        // Across the columns, the pieces took the column's whole height: the next band starts a
+        // row of its own below the last piece.
+        m_column = 0;
+        m_rowHeight = 0;
+    }
+    m_lowest = std::max(m_lowest, m_y);
+}
+
+std::pair<double, double> ReportRenderer::extent(const RenderedPage::Primitive& primitive) const {
+    return std::visit(
+        [this](const auto& shape) -> std::pair<double, double> {
+            using Shape = std::decay_t<decltype(shape)>;
+            if constexpr (std::is_same_v<Shape, RenderedPage::Line>) {
+                return {std::min(shape.y1, shape.y2), std::max(shape.y1, shape.y2)};
+            } else if constexpr (std::is_same_v<Shape, RenderedPage::Barcode>) {
+                return {shape.y, shape.y + m_out.barcodes[shape.symbol].size.height()};
+            } else {
+                return {shape.y, shape.y + shape.height};
+            }
+        },
+        primitive);
+}
+
+double ReportRenderer::cutPosition(const Prepared& prepared, double room) const {
+    // Texts, pictures and barcodes are kept whole; lines and rectangles are cut where the band
+    // is. Memo lines touch but do not overlap, so a cut falls between two of them.
+    std::vector<std::pair<double, double>> kept;
+    for (const RenderedPage::Primitive& primitive : prepared.primitives) {
+        if (std::holds_alternative<RenderedPage::Line>(primitive) ||
+            std::holds_alternative<RenderedPage::Box>(primitive))
+            continue;
+        const auto [top, bottom] = extent(primitive);
+        if (top + Epsilon < room && bottom - Epsilon > 0)
+            kept.emplace_back(top, bottom);
+    }
+    double cut = room;
+    // Moving the cut above a piece may put it inside another that reaches lower down.
+    std::sort(kept.begin(), kept.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [top, bottom] : kept) {
+        if (top + Epsilon < cut && cut < bottom - Epsilon)
+            cut = top;
+    }
+    return std::max(0.0, cut);
+}
+
+ReportRenderer::Prepared ReportRenderer::splitOff(Prepared& prepared, double cut) const {
+    Prepared head;
+    Prepared tail;
+    head.height = cut;
+    tail.height = std::max(0.0, prepared.height - cut);
+    std::vector<std::pair<bool, size_t>> moved(prepared.primitives.size());
+    for (size_t i = 0; i < prepared.primitives.size(); ++i) {
+        RenderedPage::Primitive primitive = prepared.primitives[i];
+        const auto [top, bottom] = extent(primitive);
+        if (bottom <= cut + Epsilon) {
+            moved[i] = {false, head.primitives.size()};
+            head.primitives.push_back(std::move(primitive));
+            continue;
+        }
+        if (top < cut - Epsilon) {
+            // A line or a rectangle across the cut: its part above stays, the rest goes on.
+            if (auto* box = std::get_if<RenderedPage::Box>(&primitive)) {
+                RenderedPage::Box above = *box;
+                above.height = float(cut - box->y);
+                head.primitives.push_back(above);
+                box->height = float(box->y + box->height - cut);
+                box->y = float(cut);
+            } else if (auto* line = std::get_if<RenderedPage::Line>(&primitive)) {
+                const double t = (cut - line->y1) / (line->y2 - line->y1);
+                const auto x = float(line->x1 + t * (line->x2 - line->x1));
+                RenderedPage::Line above = *line;
+                RenderedPage::Line& below = *line;
+                if (line->y1 < line->y2) {
+                    above.x2 = x;
+                    above.y2 = float(cut);
+                    below.x1 = x;
+                    below.y1 = float(cut);
+                } else {
+                    above.x1 = x;
+                    above.y1 = float(cut);
+                    below.x2 = x;
+                    below.y2 = float(cut);
+                }
+                head.primitives.push_back(above);
+            }
+        }
+        translate(primitive, 0, -cut);
+        moved[i] = {true, tail.primitives.size()};
+        tail.primitives.push_back(std::move(primitive));
+    }
+    for (size_t i = 0; i < prepared.late.size(); ++i) {
+        const auto& [index, item] = prepared.late[i];
+        const auto [toTail, at] = moved[index];
+        Prepared& part = toTail ? tail : head;
+        part.late.emplace_back(at, item);
+        part.lateAnchors.push_back(prepared.lateAnchors[i].translated(0, toTail ? -cut : 0));
+    }
+    prepared = std::move(tail);
+    return head;
 }
 
 ReportRenderer::Prepared ReportRenderer::prepare(const ReportBand& band) {
@@ -332,9 +474,17 @@ ReportRenderer::Prepared ReportRenderer::prepare(const ReportBand& band) {
         const QString text = textOf(item);
         remember(item, text);
         QStringList lines = m_metrics.wrap(font, text, item.rect().width());
-        const double needed = lines.size() * m_metrics.lineHeight(font);
-        memos.push_back(
-            {&item, font, std::move(lines), std::max(0.0, needed - item.rect().height())});
+        const double lineHeight = m_metrics.lineHeight(font);
+        if (item.fixedHeight()) {
+            const auto fit =
+                std::max<qsizetype>(1, qsizetype((item.rect().height() + Epsilon) / lineHeight));
+            if (lines.size() > fit)
+                lines.resize(fit);
+        }
+        const double growth = item.fixedHeight()
+                                  ? 0
+                                  : std::max(0.0, lines.size() * lineHeight - item.rect().height());
+        memos.push_back({&item, font, std::move(lines), growth});
     }
     double growth = 0;
     const auto shiftOf = [&memos](const ReportItem& item) {

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 #include "reporting/renderedreport.h"
@@ -68,6 +69,14 @@ private:
     void printFullWidth(const ReportBand& band);
     void flushColumns();
     bool pageHasRows() const;
+    // A band taller than a fresh page holds goes on over the next columns or pages in pieces,
+    // cut between memo lines (and never through a text, picture or barcode).
+    double freshRoom() const;
+    void printInPieces(Prepared rest, bool columnar);
+    std::pair<double, double> extent(const RenderedPage::Primitive& primitive) const;
+    double cutPosition(const Prepared& prepared, double room) const;
+    // Takes the part above the cut off a prepared band, which keeps the rest, moved up.
+    Prepared splitOff(Prepared& prepared, double cut) const;
 
     Prepared prepare(const ReportBand& band);
     void place(const Prepared& prepared, const QPointF& origin);
@@ -102,6 +111,7 @@ private:
     int m_pageNumber = 0;
     double m_y = 0;
     double m_columnTop = 0;
+    double m_freshColumnTop = 0; // where the columns start on a page without the title
     double m_bottom = 0;
     double m_rowHeight = 0;
     double m_lowest = 0;

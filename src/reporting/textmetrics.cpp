@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "reporting/reportfaces.h"
+
 namespace {
 
 constexpr double MmPerPoint = 25.4 / 72.0;
@@ -31,20 +33,8 @@ std::vector<double> advancesOf(const QRawFont& face, const QString& text) {
 
 } // namespace
 
-QFont TextMetrics::qtFont(const ReportFont& font) {
-    QFont qt(font.family);
-    qt.setBold(font.bold);
-    qt.setItalic(font.italic);
-    qt.setHintingPreference(QFont::PreferNoHinting);
-    return qt;
-}
-
 QRawFont TextMetrics::face(const ReportFont& font, double pixelSize) {
-    QFont qt = qtFont(font);
-    qt.setPixelSize(100);
-    QRawFont raw = QRawFont::fromFont(qt);
-    raw.setPixelSize(std::max(0.01, pixelSize));
-    return raw;
+    return ReportFaces::installed().face(font, pixelSize);
 }
 
 int TextMetrics::fontIndex(const ReportFont& font) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QHash>
 #include <QRawFont>
 #include <QString>
@@ -24,9 +23,8 @@ public:
     // line breaks in the text are kept.
     QStringList wrap(int font, const QString& text, double width) const;
 
-    // The font as Qt sees it, unhinted so that its advances scale with its size.
-    static QFont qtFont(const ReportFont& font);
-    // The font's face at a size in pixels of some device.
+    // The font's face at a size in pixels of some device: the installation's report face for
+    // its family and style. Throws ReportError when that face is not installed.
     static QRawFont face(const ReportFont& font, double pixelSize);
 
 private:

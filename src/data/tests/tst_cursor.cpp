@@ -452,6 +452,13 @@ void TestCursor::locate_data() {
     QTest::newRow("miss leaves the row")
         << QStringLiteral("byNome") << Nome << QVariant(QStringLiteral("ZÉ")) << true << true
         << false << qint64(4);
+    QTest::newRow("NUL is a character, not an end")
+        << QStringLiteral("byNome") << Nome << QVariant(QStringLiteral("álv") + QChar(0)) << true
+        << true << false << qint64(4);
+    QTest::newRow("1 MB text finds nothing")
+        << QStringLiteral("byNome") << Nome
+        << QVariant(QStringLiteral("álv") + QString(1 << 20, QLatin1Char('a'))) << true << true
+        << false << qint64(4);
 }
 
 void TestCursor::locate() {

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void texts();
     void numbersCompareAsNumbers();
     void longerValueIsNotCutToWidth();
+    void searchTextsAreOrdinaryTexts_data();
+    void searchTextsAreOrdinaryTexts();
     void placeholdersAreAsciiAndPrefixed();
     void errors_data();
     void errors();
@@ -151,6 +153,22 @@ void TestFilter::texts_data() {
     QTest::newRow("field name in another case")
         << Filter().equal(QStringLiteral("NOME"), QStringLiteral("Beatriz")) << QList<qint64>{6};
     QTest::newRow("= empty text is empty") << Filter().equal(nome, QString()) << QList<qint64>{7};
+    QTest::newRow("contains is case-sensitive by default")
+        << Filter().contains(nome, QStringLiteral("VARO")) << QList<qint64>{3, 5};
+    QTest::newRow("contains, case ignored, folds accented capitals")
+        << Filter().contains(nome, QStringLiteral("ÁlVaRo"), Qt::CaseInsensitive)
+        << QList<qint64>{3, 4};
+    QTest::newRow("contains, case ignored, ASCII text")
+        << Filter().contains(nome, QStringLiteral("varo"), Qt::CaseInsensitive)
+        << QList<qint64>{3, 4, 5};
+    QTest::newRow("contains: hostile value is only itself")
+        << Filter().contains(nome, QStringLiteral("%_\\ OR"), Qt::CaseInsensitive)
+        << QList<qint64>{1};
+    QTest::newRow("contains: % is no wildcard")
+        << Filter().contains(nome, QStringLiteral("O%B")) << QList<qint64>{};
+    QTest::newRow("contains: empty text matches every row")
+        << Filter().contains(nome, QString(), Qt::CaseInsensitive)
+        << QList<qint64>{1, 2, 3, 4, 5, 6, 7};
 }
 
 void TestFilter::texts() {
@@ -184,6 +202,54 @@ void TestFilter::longerValueIsNotCutToWidth() {
              QList<qint64>{});
     QCOMPARE(matching(QStringLiteral("tbCliente"), Filter().equal(QStringLiteral("Nome"), stored)),
              QList<qint64>{1});
+}
+
+void TestFilter::searchTextsAreOrdinaryTexts_data() {
+    QTest::addColumn<Filter>("filter");
+    QTest::addColumn<QList<qint64>>("expected");
+
+    // Rows 1..4: "Beatriz", "BEATRIZ", "Bea", 50 X. A NUL is a character like any other, and a text
+    // longer than the field (a 1 MB paste) matches nothing and is no error.
+    const QString nome = QStringLiteral("Nome");
+    const QString withNul = QStringLiteral("Bea") + QChar(0) + QStringLiteral("triz");
+    const QString huge = QStringLiteral("Beatriz") + QString(1 << 20, QLatin1Char('z'));
+    const QString justTooLong = QStringLiteral("Beatriz") + QString(50 - 7 + 1, QLatin1Char(' '));
+    for (const auto cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        const char* kind = cs == Qt::CaseSensitive ? "" : ", case ignored";
+        QTest::addRow("NUL in a prefix%s", kind)
+            << Filter().startsWith(nome, withNul, cs) << QList<qint64>{};
+        QTest::addRow("NUL in a value%s", kind)
+            << Filter().equal(nome, withNul, cs) << QList<qint64>{};
+        QTest::addRow("NUL at the end%s", kind)
+            << Filter().startsWith(nome, QStringLiteral("Bea") + QChar(0), cs) << QList<qint64>{};
+        QTest::addRow("1 MB prefix%s", kind)
+            << Filter().startsWith(nome, huge, cs) << QList<qint64>{};
+        QTest::addRow("1 MB value%s", kind) << Filter().equal(nome, huge, cs) << QList<qint64>{};
+        QTest::addRow("one more than the width%s", kind)
+            << Filter().startsWith(nome, justTooLong, cs) << QList<qint64>{};
+        QTest::addRow("NUL in a contained text%s", kind)
+            << Filter().contains(nome, QStringLiteral("triz") + QChar(0), cs) << QList<qint64>{};
+        QTest::addRow("1 MB contained text%s", kind)
+            << Filter().contains(nome, huge, cs) << QList<qint64>{};
+    }
+    QTest::newRow("NUL as the whole prefix")
+        << Filter().startsWith(nome, QString(QChar(0))) << QList<qint64>{};
+    QTest::newRow("a short prefix still matches")
+        << Filter().startsWith(nome, QStringLiteral("Bea")) << QList<qint64>{1, 3};
+    QTest::newRow("a text as long as the field still matches")
+        << Filter().contains(nome, QString(50, QLatin1Char('x')), Qt::CaseInsensitive)
+        << QList<qint64>{4};
+}
+
+void TestFilter::searchTextsAreOrdinaryTexts() {
+    QFETCH(Filter, filter);
+    QFETCH(QList<qint64>, expected);
+    Builders make(m_db->db());
+    for (const QString& name : {QStringLiteral("Beatriz"), QStringLiteral("BEATRIZ"),
+                                QStringLiteral("Bea"), QString(50, QLatin1Char('X'))})
+        make.customer({{QStringLiteral("Nome"), name}});
+
+    QCOMPARE(matching(QStringLiteral("tbCliente"), filter), expected);
 }
 
 void TestFilter::placeholdersAreAsciiAndPrefixed() {

@@ -186,32 +186,42 @@ void TestCupsRawPrinter::couponReachesTheDeviceByteForByte_data() {
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("queue");
     QTest::addColumn<QString>("model");
+    QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QByteArray>("cut");
 
-    QTest::newRow("Epson cut on the queue chosen")
-        << OtherQueue << OtherQueue << QStringLiteral("E") << QByteArray("\x1d\x6b\x56\x6b\x01", 5);
+    QTest::newRow("Epson: its page, then its cut, on the queue chosen")
+        << OtherQueue << OtherQueue << QStringLiteral("E") << QByteArray("\x1b\x74\x10")
+        << QByteArray("\x1d\x56\x42\x00", 4);
     QTest::newRow("Daruma cut on the default queue")
-        << QString() << DefaultQueue << QStringLiteral("D") << QByteArray("\x1b\x6d");
+        << QString() << DefaultQueue << QStringLiteral("D") << QByteArray()
+        << QByteArray("\x1b\x6d");
 }
 
 void TestCupsRawPrinter::couponReachesTheDeviceByteForByte() {
     QFETCH(QString, selected);
     QFETCH(QString, queue);
     QFETCH(QString, model);
+    QFETCH(QByteArray, page);
     QFETCH(QByteArray, cut);
 
+    // ESC p 0 25 250 in a name would open the cash drawer.
+    const QString drawerKick =
+        QChar(0x1b) + QStringLiteral("p") + QChar(0) + QChar(25) + QChar(250);
     ReceiptDocument coupon;
     coupon.raw("\x0f")
         .line(QString(40, QLatin1Char('=')))
         .line(QStringLiteral("Cliente.....: JOÃO DA CONCEIÇÃO"))
         .raw("\x12")
-        .line(QStringLiteral("Observação: açúcar, pão, maçã"))
+        .line(QStringLiteral("Observação: “açúcar” – pão, maçã"))
+        .line(QStringLiteral("Vendedor....: PAULO") + drawerKick)
         .raw(QByteArray("\x00\xff", 2))
         .ending(model);
-    const QByteArray expected = QByteArray("\x0f") + QByteArray(40, '=') +
+    const QByteArray expected = page + QByteArray("\x0f") + QByteArray(40, '=') +
                                 "\r\nCliente.....: JO\xc3O DA CONCEI\xc7\xc3O\r\n\x12"
-                                "Observa\xe7\xe3o: a\xe7\xfa"
-                                "car, p\xe3o, ma\xe7\xe3\r\n" +
+                                "Observa\xe7\xe3o: \x93"
+                                "a\xe7\xfa"
+                                "car\x94 \x96 p\xe3o, ma\xe7\xe3\r\n"
+                                "Vendedor....: PAULO p  \xfa\r\n" +
                                 QByteArray("\x00\xff", 2) + "\r\n\r\n\r\n\r\n\r\n" + cut;
     QCOMPARE(coupon.bytes(), expected);
 

@@ -11,8 +11,14 @@ class TestReceiptDocument : public QObject {
 private Q_SLOTS:
     void modelEndings_data();
     void modelEndings();
+    void epsonIsToldTheCodePageFirst_data();
+    void epsonIsToldTheCodePageFirst();
     void textIsEncodedToTheCodePage_data();
     void textIsEncodedToTheCodePage();
+    void theDefaultPagePrintsEuroQuotesAndDashes();
+    void recordTextsLoseTheirControlCharacters_data();
+    void recordTextsLoseTheirControlCharacters();
+    void aDrawerKickInANameReachesThePaperAsText();
     void controlBytesPassUnchanged();
     void printSendsOneJobChunkByChunk();
 };
@@ -40,8 +46,8 @@ void TestReceiptDocument::modelEndings_data() {
         << QStringLiteral("D") << fiveLines + QByteArray("\x1b\x6d") << sent;
     QTest::newRow("Bematech cuts with ESC m")
         << QStringLiteral("B") << fiveLines + QByteArray("\x1b\x6d") << sent;
-    QTest::newRow("Epson cuts with GS k V k 1")
-        << QStringLiteral("E") << fiveLines + QByteArray("\x1d\x6b\x56\x6b\x01", 5) << sent;
+    QTest::newRow("Epson cuts with GS V 66 0")
+        << QStringLiteral("E") << fiveLines + QByteArray("\x1d\x56\x42\x00", 4) << sent;
     QTest::newRow("Outras feeds eight lines")
         << QStringLiteral("N") << repeated("\r\n", 8) << generic;
     QTest::newRow("model never chosen") << QString() << repeated("\r\n", 8) << generic;
@@ -55,7 +61,8 @@ void TestReceiptDocument::modelEndings() {
     QFETCH(QByteArray, ending);
     QFETCH(QString, message);
 
-    ReceiptDocument document;
+    // A page no model announces, so only the ending follows the line.
+    ReceiptDocument document(QStringLiteral("ISO-8859-1"));
     document.line(QStringLiteral("TOTAL")).ending(model);
     QCOMPARE(document.bytes(), QByteArray("TOTAL\r\n") + ending);
     QCOMPARE(document.endingModel(), model);
@@ -63,12 +70,54 @@ void TestReceiptDocument::modelEndings() {
 
     // Every empty line is a write of its own, and so is the cut.
     QByteArray joined;
-    for (qsizetype i = 1; i < document.chunks().size(); ++i) {
-        const QByteArray& chunk = document.chunks().at(i);
+    const QList<QByteArray> chunks = document.chunks();
+    for (qsizetype i = 1; i < chunks.size(); ++i) {
+        const QByteArray& chunk = chunks.at(i);
         QVERIFY2(chunk == "\r\n" || !chunk.contains('\n'), chunk.toHex().constData());
         joined += chunk;
     }
     QCOMPARE(joined, ending);
+}
+
+void TestReceiptDocument::epsonIsToldTheCodePageFirst_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("codePage"); // null: the document's default
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("prologue");
+
+    const QByteArray latin = "A\xc7\xc3O";
+    QTest::newRow("Epson, windows-1252: ESC t 16")
+        << QStringLiteral("E") << QStringLiteral("windows-1252") << latin
+        << QByteArray("\x1b\x74\x10");
+    QTest::newRow("Epson, IBM850: ESC t 2")
+        << QStringLiteral("E") << QStringLiteral("IBM850") << QByteArray("A\x80\xc7O")
+        << QByteArray("\x1b\x74\x02");
+    QTest::newRow("Epson, the default page")
+        << QStringLiteral("E") << QString() << latin << QByteArray("\x1b\x74\x10");
+    QTest::newRow("Epson, an unknown page goes out as the default")
+        << QStringLiteral("E") << QStringLiteral("no-such-page") << latin
+        << QByteArray("\x1b\x74\x10");
+    QTest::newRow("Epson has no page for ISO-8859-1")
+        << QStringLiteral("E") << QStringLiteral("ISO-8859-1") << latin << QByteArray();
+    QTest::newRow("Daruma is told nothing")
+        << QStringLiteral("D") << QStringLiteral("windows-1252") << latin << QByteArray();
+    QTest::newRow("Bematech is told nothing") << QStringLiteral("B") << QStringLiteral("IBM850")
+                                              << QByteArray("A\x80\xc7O") << QByteArray();
+    QTest::newRow("Outras is told nothing")
+        << QStringLiteral("N") << QStringLiteral("windows-1252") << latin << QByteArray();
+}
+
+void TestReceiptDocument::epsonIsToldTheCodePageFirst() {
+    QFETCH(QString, model);
+    QFETCH(QString, codePage);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, prologue);
+
+    ReceiptDocument document = codePage.isNull() ? ReceiptDocument() : ReceiptDocument(codePage);
+    document.line(QStringLiteral("AÇÃO")).ending(model);
+    QCOMPARE(document.bytes(), prologue + text + "\r\n" + ReceiptPrinterModel::ending(model));
+    // The page is announced in a write of its own, before any text.
+    QCOMPARE(document.chunks().first(), prologue.isEmpty() ? text + "\r\n" : prologue);
 }
 
 void TestReceiptDocument::textIsEncodedToTheCodePage_data() {
@@ -95,12 +144,9 @@ void TestReceiptDocument::textIsEncodedToTheCodePage_data() {
         << latin1 << QStringLiteral("═╗") << QByteArray("??");
     QTest::newRow("a character beyond 16 bits is one ?")
         << windows << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
-    QTest::newRow("control byte 0F inside text")
-        << dos << QStringLiteral("\x0f") + QStringLiteral("ABC")
-        << QByteArray("\x0f"
-                      "ABC");
-    QTest::newRow("unknown page encodes as Latin-1")
-        << QStringLiteral("no-such-page") << QStringLiteral("ção") << QByteArray("\xe7\xe3o");
+    QTest::newRow("unknown page encodes as the default page")
+        << QStringLiteral("no-such-page") << QStringLiteral("ção €")
+        << QByteArray("\xe7\xe3o \x80");
 }
 
 void TestReceiptDocument::textIsEncodedToTheCodePage() {
@@ -112,6 +158,66 @@ void TestReceiptDocument::textIsEncodedToTheCodePage() {
     ReceiptDocument document(codePage);
     document.line(text).text(text);
     QCOMPARE(document.chunks(), QList<QByteArray>({expected + "\r\n", expected}));
+}
+
+void TestReceiptDocument::theDefaultPagePrintsEuroQuotesAndDashes() {
+    ReceiptDocument document;
+    document.line(QStringLiteral("“PROMOÇÃO” – R€ 5"));
+    QCOMPARE(document.codePage(), QStringLiteral("windows-1252"));
+    QCOMPARE(document.bytes(), QByteArray("\x93PROMO\xc7\xc3O\x94 \x96 R\x80 5\r\n"));
+}
+
+void TestReceiptDocument::recordTextsLoseTheirControlCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QByteArray>>("asLine");
+    QTest::addColumn<QList<QByteArray>>("asText");
+
+    const QString drawerKick = QStringLiteral("ANA") + QChar(0x1b) + QLatin1Char('p') + QChar(0) +
+                               QChar(0x19) + QChar(0xfa);
+    QTest::newRow("ESC p in a name")
+        << drawerKick << QList<QByteArray>{"ANA p  \xfa\r\n"} << QList<QByteArray>{"ANA p  \xfa"};
+    QTest::newRow("byte 0F") << QChar(0x0f) + QStringLiteral("ABC") << QList<QByteArray>{" ABC\r\n"}
+                             << QList<QByteArray>{" ABC"};
+    QTest::newRow("a tab is a space")
+        << QStringLiteral("A\tB") << QList<QByteArray>{"A B\r\n"} << QList<QByteArray>{"A B"};
+    QTest::newRow("DEL and C1 controls")
+        << QStringLiteral("A") + QChar(0x7f) + QLatin1Char('B') + QChar(0x85) + QLatin1Char('C')
+        << QList<QByteArray>{"A B C\r\n"} << QList<QByteArray>{"A B C"};
+    QTest::newRow("each line break ends a line")
+        << QStringLiteral("TELA\r\nNÃO LIGA\nPISCA\rFIM")
+        << QList<QByteArray>{"TELA\r\n", "N\xc3O LIGA\r\n", "PISCA\r\n", "FIM\r\n"}
+        << QList<QByteArray>{"TELA\r\n", "N\xc3O LIGA\r\n", "PISCA\r\n", "FIM"};
+    QTest::newRow("a final line break leaves an empty line")
+        << QStringLiteral("OBS\n") << QList<QByteArray>{"OBS\r\n", "\r\n"}
+        << QList<QByteArray>{"OBS\r\n"};
+}
+
+void TestReceiptDocument::recordTextsLoseTheirControlCharacters() {
+    QFETCH(QString, text);
+    QFETCH(QList<QByteArray>, asLine);
+    QFETCH(QList<QByteArray>, asText);
+
+    ReceiptDocument line(QStringLiteral("windows-1252"));
+    line.line(text);
+    QCOMPARE(line.chunks(), asLine);
+    ReceiptDocument plain(QStringLiteral("windows-1252"));
+    plain.text(text);
+    QCOMPARE(plain.chunks(), asText);
+}
+
+void TestReceiptDocument::aDrawerKickInANameReachesThePaperAsText() {
+    // ESC p 0 25 250 opens the cash drawer of an ESC/POS printer.
+    const QString name = QStringLiteral("JOSÉ") + QChar(0x1b) + QStringLiteral("p") + QChar(0) +
+                         QChar(25) + QChar(250);
+    ReceiptDocument coupon;
+    coupon.line(QStringLiteral("Cliente.....: ") + name)
+        .line(QStringLiteral("TOTAL A PAGAR....:         R$ 5,00"))
+        .ending(QStringLiteral("E"));
+    QCOMPARE(coupon.bytes(), QByteArray("\x1b\x74\x10"
+                                        "Cliente.....: JOS\xc9 p  \xfa\r\n"
+                                        "TOTAL A PAGAR....:         R$ 5,00\r\n"
+                                        "\r\n\r\n\r\n\r\n\r\n\x1d\x56\x42") +
+                                 QByteArray(1, '\0'));
 }
 
 void TestReceiptDocument::controlBytesPassUnchanged() {
@@ -140,6 +246,7 @@ void TestReceiptDocument::printSendsOneJobChunkByChunk() {
     QCOMPARE(job.title, QStringLiteral("CUPOM DE VENDA"));
     QCOMPARE(job.printer, QStringLiteral("Balcao"));
     QCOMPARE(job.writes, document.chunks());
+    QCOMPARE(job.writes.first(), QByteArray("\x1b\x74\x10"));
     QVERIFY(!printer.isOpen());
 }
 

@@ -33,7 +33,9 @@ void LabelReport::padrao() {
     label.text(QLatin1String(CutLine), {0, 0, width, 4})
         .setAlignment(Qt::AlignHCenter | Qt::AlignTop)
         .setFontSize(7);
+    // Two lines at most: a longer name is cut rather than moving the label off the sheet's pitch.
     label.memoField(Descricao, {1, 4, width - 2, 7.5})
+        .setFixedHeight()
         .setAlignment(Qt::AlignHCenter | Qt::AlignTop)
         .setFontSize(8)
         .setBold();

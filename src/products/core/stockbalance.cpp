@@ -117,11 +117,14 @@ double StockBalance::tillBalance(double code) const {
 }
 
 double StockBalance::atualizaEstoque(double code) const {
+    // The balance stored is the one read: no write comes between.
+    Transaction transaction(m_db);
     const double stock = balance(code);
     Query::run(m_db,
                QStringLiteral("UPDATE \"tbProdutos\" SET \"Estoque\" = :estoque "
                               "WHERE \"Codigo\" = :codigo"),
                {{QStringLiteral("estoque"), stock}, {QStringLiteral("codigo"), code}});
+    transaction.commit();
     return stock;
 }
 

@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/filter.h"
 #include "data/query.h"
+#include "data/transaction.h"
 #include "products/core/stockbalance.h"
 
 namespace {
@@ -220,15 +221,47 @@ StockEntries::Result StockEntries::save() {
     }
     if (!m_messages.confirm(SaveQuestion, SaveTitle))
         return Result::Refused;
-    m_entries.setValue(Finalizada, Final);
+    const TypedEntry typed = typedEntry();
     const QVariant code = m_entries.value(Codigo);
-    if (!m_entries.post())
-        return Result::Refused;
-    refreshBalance(code);
-    const Product shown = m_shown ? m_shown() : Product{};
-    if (!isBlank(shown.code) && shown.code.toDouble() != code.toDouble())
-        refreshBalance(shown.code);
+    try {
+        // The entry and the stored balances it changes are written together or not at all.
+        Transaction transaction(m_db);
+        m_entries.setValue(Finalizada, Final);
+        if (!m_entries.post())
+            return Result::Refused;
+        refreshBalance(code);
+        const Product shown = m_shown ? m_shown() : Product{};
+        if (!isBlank(shown.code) && shown.code.toDouble() != code.toDouble())
+            refreshBalance(shown.code);
+        transaction.commit();
+    } catch (...) {
+        restore(typed);
+        throw;
+    }
     return Result::Done;
+}
+
+StockEntries::TypedEntry StockEntries::typedEntry() const {
+    TypedEntry typed;
+    typed.inserting = m_entries.state() == Cursor::State::Insert;
+    for (const FieldDef& field : m_entries.table().fields)
+        if (field.type != FieldType::AutoInc)
+            typed.values.append({field.name, m_entries.value(field.name)});
+    return typed;
+}
+
+void StockEntries::restore(const TypedEntry& typed) {
+    // The cursor may have posted before the transaction failed: read what the database holds
+    // now and put the entry back into editing as it was typed.
+    if (m_entries.isOpen() && !isEditing()) {
+        m_entries.refresh();
+        if (!(typed.inserting ? m_entries.append() : m_entries.edit()))
+            return;
+    }
+    if (!isEditing())
+        return;
+    for (const auto& [field, value] : typed.values)
+        m_entries.setValue(field, value);
 }
 
 void StockEntries::refreshBalance(const QVariant& code) {

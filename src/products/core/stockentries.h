@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -97,7 +99,8 @@ public:
     Result include();
 
     // "Salvar": checks, asks, then finalises, posts and refreshes the stored balances of the
-    // entry's product and of the product shown.
+    // entry's product and of the product shown, all in one transaction. When that fails the
+    // error is thrown with nothing written, and the entry is back in editing as it was typed.
     Result save();
     // "&Cancelar".
     void cancel();
@@ -107,8 +110,16 @@ public:
     Result find();
 
 private:
+    // The entry being saved, as typed, to put back into editing when the save fails.
+    struct TypedEntry {
+        bool inserting = false;
+        QList<QPair<QString, QVariant>> values;
+    };
+
     bool startEdit();
     void refreshBalance(const QVariant& code);
+    TypedEntry typedEntry() const;
+    void restore(const TypedEntry& typed);
 
     Database& m_db;
     Messages& m_messages;

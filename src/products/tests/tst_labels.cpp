@@ -91,6 +91,7 @@ private Q_SLOTS:
     void layouts_data();
     void layouts();
     void codeThatIsNoEan13FallsBackToCode128();
+    void padraoKeepsALongNameToTwoLines();
     void nameFilterKeepsTheProductsItNames_data();
     void nameFilterKeepsTheProductsItNames();
 
@@ -221,6 +222,43 @@ void TestLabels::codeThatIsNoEan13FallsBackToCode128() {
         verifyScannable(out, *placed[0]);
         verifyNothingOver(out, out.pages[0]);
     }
+}
+
+void TestLabels::padraoKeepsALongNameToTwoLines() {
+    const QString name = QStringLiteral("MANGUEIRA WAP MAXIMUM MULTIUSO 50M COM MANOMETRO");
+    Builders products(m_test->db());
+    for (int i = 0; i < 5; ++i)
+        products.product(1001.0 + i, {{QStringLiteral("Descricao"), name}});
+    Labels labels(m_test->db());
+    labels.filter(QStringLiteral("MANGUEIRA"));
+    const std::unique_ptr<LabelReport> report = labels.report(LabelReport::Layout::Padrao);
+    const RenderedReport out = ReportRenderer::render(report->definition(), m_clock);
+
+    // Four labels across, the fifth a full label's height (44 mm) below the first.
+    QCOMPARE(out.pageCount(), 1);
+    const RenderedPage& page = out.pages[0];
+    std::vector<float> cutLines;
+    for (const RenderedPage::Text* text : page.texts()) {
+        if (text->text == QLatin1String(LabelReport::CutLine))
+            cutLines.push_back(text->y);
+    }
+    QCOMPARE(cutLines.size(), size_t(5));
+    for (size_t i = 0; i < cutLines.size(); ++i)
+        QCOMPARE(cutLines[i], i < 4 ? 10.0f : 54.0f);
+
+    // Two lines of the name, and the code and the bars where the layout puts them.
+    QStringList firstLabel;
+    for (const RenderedPage::Text* text : page.texts()) {
+        if (text->x < 8 + 48 && text->y >= 14 && text->y < 22)
+            firstLabel << text->text;
+    }
+    QCOMPARE(firstLabel.size(), 2);
+    QVERIFY2(name.startsWith(firstLabel.join(QLatin1Char(' '))),
+             qPrintable(firstLabel.join(QLatin1Char('|'))));
+    QVERIFY(firstLabel.join(QLatin1Char(' ')).size() < name.size());
+    QCOMPARE(page.findText(QStringLiteral("0000000001001"))->y, 10.0f + 12);
+    QCOMPARE(shapesOf<RenderedPage::Barcode>(page).at(0)->y, 10.0f + 16.5f);
+    verifyNothingOver(out, page);
 }
 
 void TestLabels::nameFilterKeepsTheProductsItNames_data() {

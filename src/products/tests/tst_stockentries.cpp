@@ -1,11 +1,16 @@
+#include <QFile>
 #include <QTest>
 
 #include "data/database.h"
+#include "data/databaseerror.h"
+#include "data/transaction.h"
 #include "data/query.h"
+#include "products/core/stockbalance.h"
 #include "products/core/stockentries.h"
 #include "support/builders.h"
 #include "support/fixedclock.h"
 #include "support/recordingmessages.h"
+#include "support/smalldisk.h"
 #include "support/testdatabase.h"
 
 #include <memory>
@@ -31,6 +36,9 @@ private Q_SLOTS:
     void savingFinalisesAndRaisesTheBalance_data();
     void savingFinalisesAndRaisesTheBalance();
     void savingAlsoRefreshesTheProductShown();
+    void failedSaveWritesNothingAndKeepsTheEntry_data();
+    void failedSaveWritesNothingAndKeepsTheEntry();
+    void fullDiskKeepsTheEntryAndSaysSo();
     void savedEntryIsLockedButCanBeDeleted_data();
     void savedEntryIsLockedButCanBeDeleted();
     void findMovesToTheFirstEntryOfACode_data();
@@ -231,6 +239,110 @@ void TestStockEntries::savingAlsoRefreshesTheProductShown() {
     QCOMPARE(m_entries->save(), Result::Done);
     QCOMPARE(storedStock(100), 3.0);
     QCOMPARE(storedStock(200), 6.0);
+}
+
+void TestStockEntries::failedSaveWritesNothingAndKeepsTheEntry_data() {
+    QTest::addColumn<QString>("trigger"); // a temporary trigger that makes one write fail
+
+    QTest::newRow("the entry's balance cannot be stored")
+        << QStringLiteral("BEFORE UPDATE ON \"tbProdutos\" WHEN NEW.\"Codigo\" = 100");
+    QTest::newRow("the shown product's balance cannot be stored")
+        << QStringLiteral("BEFORE UPDATE ON \"tbProdutos\" WHEN NEW.\"Codigo\" = 200");
+    QTest::newRow("the entry cannot be written")
+        << QStringLiteral("BEFORE INSERT ON \"tbReposicao\"");
+}
+
+void TestStockEntries::failedSaveWritesNothingAndKeepsTheEntry() {
+    QFETCH(QString, trigger);
+    m_build->stockEntry(100, 4);
+    m_build->stockEntry(200, 6);
+    StockBalance(m_test->db()).whileAtualiza();
+    m_shown = {200.0, QStringLiteral("PORCA"), 10.0};
+    openEntries();
+    QCOMPARE(m_entries->addNew(), Result::Done);
+    fillEntry(100, 10);
+    Query::run(m_test->db(), QStringLiteral("CREATE TEMP TRIGGER \"falha\" ") % trigger %
+                                 QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'falha'); END"));
+
+    m_messages.expect(StockEntries::SaveQuestion, Button::Yes);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_entries->save());
+    QCOMPARE(entryRows(), 2);
+    QCOMPARE(storedStock(100), 4.0);
+    QCOMPARE(storedStock(200), 6.0);
+    // The entry is still being typed, not saved and not locked.
+    QVERIFY(m_entries->isEditing());
+    QVERIFY(!m_entries->isLocked());
+    QVERIFY(m_entries->buttons().save);
+    QCOMPARE(m_entries->entries().value(QStringLiteral("Qtd")).toDouble(), 10.0);
+    QCOMPARE(m_entries->entries().value(QStringLiteral("NFiscal")).toDouble(), 1234.0);
+    QVERIFY(m_entries->entries().isNull(QStringLiteral("Finalizada")));
+
+    // Once the fault is gone the same entry saves, with both balances.
+    Query::run(m_test->db(), QStringLiteral("DROP TRIGGER temp.\"falha\""));
+    m_messages.expect(StockEntries::SaveQuestion, Button::Yes);
+    QCOMPARE(m_entries->save(), Result::Done);
+    QCOMPARE(entryRows(), 3);
+    QCOMPARE(storedStock(100), 14.0);
+    QCOMPARE(storedStock(200), 6.0);
+    QVERIFY(m_entries->isLocked());
+}
+
+void TestStockEntries::fullDiskKeepsTheEntryAndSaysSo() {
+    const SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.why()));
+    Database::Options options;
+    options.folder = disk.filePath(QStringLiteral("dados"));
+    options.createFolder = true;
+    options.connectionName = QStringLiteral("disco-cheio");
+    options.passwordCost = Password::Cost::Minimal;
+    Database db(options);
+    {
+        Builders build(db);
+        Transaction rows(db);
+        // Enough products that the balance refresh has pages to write.
+        for (int code = 1; code <= 300; ++code)
+            build.product(code,
+                          {{QStringLiteral("Descricao"), QStringLiteral("PECA %1").arg(code)}});
+        build.stockEntry(100, 4);
+        rows.commit();
+        StockBalance(db).whileAtualiza();
+    }
+    const auto stored = [&db](const QString& sql) { return Query::scalar(db, sql).toDouble(); };
+    StockEntries entries(db, m_messages, m_clock);
+    entries.setShownProduct([this] { return m_shown; });
+    entries.open();
+    QCOMPARE(entries.addNew(), Result::Done);
+    entries.setField(QStringLiteral("Codigo"), 100.0);
+    entries.setField(QStringLiteral("Descricao"), QStringLiteral("PECA 100"));
+    entries.setField(QStringLiteral("Qtd"), 10.0);
+    entries.setField(QStringLiteral("PrecoCompra"), 2.5);
+    entries.setField(QStringLiteral("NFiscal"), 77.0);
+    entries.setField(QStringLiteral("Fornecedor"), QString(100, QLatin1Char('F')));
+    disk.fill(QStringLiteral("enchimento"));
+
+    m_messages.expect(StockEntries::SaveQuestion, Button::Yes);
+    try {
+        entries.save();
+        QFAIL("an entry was saved on a full disk");
+    } catch (const DatabaseError& e) {
+        QCOMPARE(e.condition(), DatabaseError::Condition::DiskFull);
+        QVERIFY(e.message().contains(QStringLiteral("disco cheio")));
+    }
+    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM \"tbReposicao\"");
+    const QString stockSql =
+        QStringLiteral("SELECT \"Estoque\" FROM \"tbProdutos\" WHERE \"Codigo\" = 100");
+    QCOMPARE(stored(countSql), 1.0);
+    QCOMPARE(stored(stockSql), 4.0);
+    QVERIFY(entries.isEditing());
+    QCOMPARE(entries.entries().value(QStringLiteral("NFiscal")).toDouble(), 77.0);
+
+    QVERIFY(QFile::remove(disk.filePath(QStringLiteral("enchimento"))));
+    m_messages.expect(StockEntries::SaveQuestion, Button::Yes);
+    QCOMPARE(entries.save(), Result::Done);
+    QCOMPARE(stored(countSql), 2.0);
+    QCOMPARE(stored(stockSql), 14.0);
+    entries.close();
 }
 
 void TestStockEntries::savedEntryIsLockedButCanBeDeleted_data() {

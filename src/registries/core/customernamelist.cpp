@@ -5,52 +5,15 @@
 #include <algorithm>
 
 #include "data/database.h"
+#include "data/filter.h"
 #include "data/nativestatement.h"
+#include "data/schema.h"
 #include "data/textcollation.h"
-
-namespace {
-
-QString escaped(QStringView text) {
-    QString out;
-    out.reserve(text.size() * 2 + 2);
-    out += QLatin1Char('%');
-    for (const QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    out += QLatin1Char('%');
-    return out;
-}
-
-// The longest stretch of ASCII characters in the text.
-QStringView longestAsciiRun(QStringView text) {
-    QStringView best;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i].unicode() < 0x80)
-            continue;
-        if (i - start > best.size())
-            best = text.mid(start, i - start);
-        start = i + 1;
-    }
-    return best;
-}
-
-bool isAscii(QStringView text) {
-    return longestAsciiRun(text).size() == text.size();
-}
-
-} // namespace
 
 CustomerNameList::CustomerNameList(const Database& db)
     : m_db(db) {}
 
 CustomerNameList::~CustomerNameList() = default;
-
-QString CustomerNameList::likePattern(const QString& text) {
-    return escaped(text.toCaseFolded());
-}
 
 void CustomerNameList::search(const QString& text) {
     m_text = text;
@@ -58,28 +21,19 @@ void CustomerNameList::search(const QString& text) {
 }
 
 void CustomerNameList::reload() {
-    // SQLite's LIKE ignores the case of ASCII letters at native speed; folding every name in
-    // C++ costs a conversion per row, so it is asked for only when the text needs it, and then
-    // behind the cheap test of the text's ASCII part.
-    const QStringView ascii = longestAsciiRun(m_text);
-    const bool folded = !isAscii(m_text);
-    QStringList conditions;
-    if (!ascii.isEmpty())
-        conditions << QStringLiteral("\"Nome\" LIKE :ascii ESCAPE '\\'");
-    if (folded)
-        conditions << QStringLiteral("casefold(\"Nome\") LIKE :folded ESCAPE '\\'");
+    const TableDef& customers = *m_db.schema().table(QStringLiteral("tbCliente"));
+    const SqlCondition where =
+        Filter().contains(QStringLiteral("Nome"), m_text, Qt::CaseInsensitive).compile(customers);
     QString sql = QStringLiteral("SELECT \"Chave\" FROM \"tbCliente\"");
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.sql;
     // The same order as the cursor's `byNome`, so the list and the record agree on what is next.
     sql += QStringLiteral(" ORDER BY ") + TextCollation::column(QStringLiteral("\"Nome\"")) +
            QStringLiteral(", rowid");
 
     NativeStatement query(m_db.handle(), sql);
-    if (!ascii.isEmpty())
-        query.bind(QStringLiteral(":ascii"), escaped(ascii));
-    if (folded)
-        query.bind(QStringLiteral(":folded"), likePattern(m_text));
+    for (const auto& [name, value] : where.params)
+        query.bind(name, value);
     std::vector<qint64> keys;
     keys.reserve(m_keys.size());
     while (query.step())

@@ -19,7 +19,8 @@ public:
     ~CustomerNameList();
 
     // Queries again: every name for an empty text, otherwise the names holding the text anywhere,
-    // case set aside. The text is a value: wildcards and quotes in it match only themselves.
+    // case set aside. The text is a value: wildcards, quotes and NULs in it match only
+    // themselves, and a text longer than a name matches nothing.
     void search(const QString& text);
     // The same search again (after a save or a delete).
     void reload();
@@ -36,9 +37,6 @@ public:
     void setCurrent(int index);
     // The entry of a row; -1 when the row is not listed.
     int indexOfKey(qint64 key) const;
-
-    // The LIKE pattern for a typed text: the text folded and escaped with '\' between two '%'.
-    static QString likePattern(const QString& text);
 
 private:
     const Database& m_db;

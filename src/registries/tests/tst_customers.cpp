@@ -225,6 +225,15 @@ void TestCustomers::localizarMatchesTheTextAsAValue_data() {
     QTest::newRow("backslash is a backslash") << "\\" << QStringList{QStringLiteral("BAR\\ZEN")};
     QTest::newRow("quote") << "O'B" << QStringList{QStringLiteral("O'BRIEN")};
     QTest::newRow("query text is a value") << "' OR '1'='1" << QStringList{};
+    // A NUL ends nothing: "SILVA<NUL>" is no "...SILVA" at the end of a name.
+    QTest::newRow("NUL is a character")
+        << QString(QStringLiteral("SILVA") + QChar(0)) << QStringList{};
+    QTest::newRow("NUL after an accented letter")
+        << QString(QStringLiteral("ÃO DA SILVA") + QChar(0)) << QStringList{};
+    QTest::newRow("1 MB text matches nothing")
+        << QString(QStringLiteral("SIL") + QString(1 << 20, QLatin1Char('A'))) << QStringList{};
+    QTest::newRow("a name's whole width still matches")
+        << QStringLiteral("100% ALGODÃO") << QStringList{QStringLiteral("100% ALGODÃO")};
     QTest::newRow("empty box lists all")
         << "" << QStringList{QStringLiteral("100% ALGODÃO"),  QStringLiteral("A_B LTDA"),
                              QStringLiteral("AXB LTDA"),      QStringLiteral("BAR\\ZEN"),

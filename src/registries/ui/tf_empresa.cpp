@@ -48,6 +48,7 @@ TF_Empresa::TF_Empresa(AppContext& context, QWidget* parent)
     , m_postalCode(new QLineEdit(this))
     , m_logo(new QLabel(this)) {
     setObjectName(QStringLiteral("TF_Empresa"));
+    EnterKey::install(this);
     setWindowTitle(QStringLiteral("Empresa"));
     m_state->setObjectName(QStringLiteral("CbUf"));
     m_state->addItems(CompanyEditor::states());
@@ -171,14 +172,10 @@ void TF_Empresa::connectEdits() {
     connect(&cursor, &Cursor::stateChanged, this, &TF_Empresa::updateButtons);
 }
 
-void TF_Empresa::keyPressEvent(QKeyEvent* event) {
-    if (!enterMovesFocus(this, event))
-        QDialog::keyPressEvent(event);
-}
-
 void TF_Empresa::done(int result) {
-    m_editor->close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_editor->close();
 }
 
 void TF_Empresa::showRow() {

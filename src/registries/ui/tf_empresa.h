@@ -25,10 +25,6 @@ public:
 
     void done(int result) override;
 
-protected:
-    // Enter moves to the next field.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     struct Bound {
         QLineEdit* box;

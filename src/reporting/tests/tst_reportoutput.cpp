@@ -1,5 +1,8 @@
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -7,6 +10,8 @@
 #include <QXmlStreamReader>
 
 #include <map>
+
+#include <unistd.h>
 
 #include "reporting/pdfexporter.h"
 #include "reporting/recordlist.h"
@@ -108,6 +113,7 @@ private Q_SLOTS:
     void pdfTextReadsBack();
     void unwritableFileIsAnError_data();
     void unwritableFileIsAnError();
+    void fullDiskKeepsTheEarlierFile();
     void spreadsheetHoldsTypedCells();
     void excelFormat_data();
     void excelFormat();
@@ -219,6 +225,47 @@ void TestReportOutput::unwritableFileIsAnError() {
         QVERIFY2(error.message().contains(QStringLiteral("sem-pasta")),
                  qPrintable(error.message()));
     }
+}
+
+void TestReportOutput::fullDiskKeepsTheEarlierFile() {
+    if (geteuid() != 0)
+        QSKIP("a full disk is a small tmpfs, which only root can mount");
+    QTemporaryDir disk;
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=256k"), QStringLiteral("tmpfs"), disk.path()}) != 0)
+        QSKIP("tmpfs cannot be mounted here");
+    const auto unmount =
+        qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {disk.path()}); });
+    const QString path = QDir(disk.path()).filePath(QStringLiteral("relatorio.pdf"));
+
+    const auto write = [&](int rows) {
+        RecordList list({QStringLiteral("Nome")});
+        for (int i = 0; i < rows; ++i)
+            list.append({QStringLiteral("Cliente número %1 da lista").arg(i)});
+        ReportDefinition report;
+        report.setSource(&list);
+        report.detail(5).field(QStringLiteral("Nome"), {0, 0, 100, 5});
+        PdfExporter::write(ReportRenderer::render(report, m_clock), path);
+    };
+    write(10);
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+
+    // Some 360 pages do not fit in 256 KiB.
+    try {
+        write(20000);
+        QFAIL("no error");
+    } catch (const ReportError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("relatorio.pdf")),
+                 qPrintable(error.message()));
+    }
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QVERIFY(earlier.readAll() == before);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("relatorio.pdf")});
 }
 
 void TestReportOutput::spreadsheetHoldsTypedCells() {

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <tuple>
 
 #include "reporting/recordlist.h"
 #include "reporting/renderedreport.h"
@@ -82,6 +83,44 @@ QChar checkDigit(const QString& base12) {
     return QChar(u'0' + (10 - sum % 10) % 10);
 }
 
+// A customer note of some 3,000 words, each word told apart by its number.
+QString longNote() {
+    const QStringList pool{
+        QStringLiteral("cliente"),   QStringLiteral("pediu"),    QStringLiteral("troca"),
+        QStringLiteral("do"),        QStringLiteral("aparelho"), QStringLiteral("com"),
+        QStringLiteral("garantia"),  QStringLiteral("até"),      QStringLiteral("dezembro"),
+        QStringLiteral("orçamento"), QStringLiteral("São"),      QStringLiteral("impressão")};
+    QStringList words;
+    for (int i = 0; i < 3000; ++i)
+        words << pool.at(i % pool.size()) + QString::number(i);
+    return words.join(QLatin1Char(' '));
+}
+
+struct Placed {
+    int page;
+    int column;
+    const RenderedPage::Text* text;
+};
+
+// The texts of a run as they are read: page by page, column by column, top to bottom.
+std::vector<Placed> readingOrder(const RenderedReport& out) {
+    const PageSetup& setup = out.page;
+    std::vector<Placed> placed;
+    for (int page = 0; page < out.pageCount(); ++page) {
+        for (const RenderedPage::Text* text : out.pages[page].texts()) {
+            const int column = setup.columns > 1
+                                   ? int((text->x - setup.printableRect().left() + 0.01) /
+                                         (setup.columnWidth() + setup.columnSpacing))
+                                   : 0;
+            placed.push_back({page, column, text});
+        }
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return std::tie(a.page, a.column, a.text->y) < std::tie(b.page, b.column, b.text->y);
+    });
+    return placed;
+}
+
 } // namespace
 
 class TestReportRenderer : public QObject {
@@ -95,6 +134,11 @@ private Q_SLOTS:
     void emptyOrClosedSourcePrintsBandsOnce_data();
     void emptyOrClosedSourcePrintsBandsOnce();
     void memoWrapsAndGrowsItsBand();
+    void longMemoGoesOnOverTheNextPages_data();
+    void longMemoGoesOnOverTheNextPages();
+    void rectangleAcrossThePageBreakIsCut();
+    void memoHeldToItsBoxCutsItsLines_data();
+    void memoHeldToItsBoxCutsItsLines();
     void sumsOverDetailAndSubDetail();
     void systemData();
     void pageItemsPrintOnEveryPage();
@@ -311,6 +355,196 @@ void TestReportRenderer::memoWrapsAndGrowsItsBand() {
     // The next row starts below the grown band; its short memo does not grow.
     COMPARE_MM(page.findText(QStringLiteral("Curto"))->rect().top(), 8 + growth);
     COMPARE_MM(below(1)->rect().top(), 8 + growth + 6);
+}
+
+void TestReportRenderer::longMemoGoesOnOverTheNextPages_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("inSummary");
+
+    QTest::newRow("detail band, one column") << 1 << false;
+    QTest::newRow("detail band, two columns down") << 2 << false;
+    QTest::newRow("summary band") << 1 << true;
+}
+
+void TestReportRenderer::longMemoGoesOnOverTheNextPages() {
+    QFETCH(int, columns);
+    QFETCH(bool, inSummary);
+
+    const QString note = longNote();
+    RecordList rows({QStringLiteral("Obs"), QStringLiteral("Marca")});
+    rows.append({QStringLiteral("Antes"), QStringLiteral("fim 1")});
+    if (!inSummary)
+        rows.append({note, QStringLiteral("fim 2")});
+    rows.append({QStringLiteral("Depois"), QStringLiteral("fim 3")});
+    ReportDefinition report;
+    report.setPage(
+        PageSetup::a4().withMargins(10).withColumns(columns, 10, PageSetup::ColumnOrder::Down));
+    report.setSource(&rows);
+    const double width = report.page().columnWidth();
+    report.titleBand(20).text(QStringLiteral("Ficha de Cliente"), {0, 0, 0, 8});
+    auto& detail = report.detail(11);
+    detail.memoField(QStringLiteral("Obs"), {0, 0, width, 5});
+    detail.field(QStringLiteral("Marca"), {0, 6, 0, 4});
+    if (inSummary) {
+        auto& summary = report.summary(11);
+        summary.memo(note, {0, 0, width, 5});
+        summary.text(QStringLiteral("Fim do resumo"), {0, 6, 0, 4});
+    }
+    report.pageFooter(6)
+        .system(SystemData::PageNumber, {0, 0, 0, 5})
+        .setMask(QStringLiteral("Página 0"));
+
+    const RenderedReport out = ReportRenderer::render(report, m_clock);
+
+    QVERIFY(out.pageCount() >= 3);
+    const double bottom = 297 - 10 - 6;
+    for (int page = 0; page < out.pageCount(); ++page) {
+        const auto* footer = out.pages[page].findText(QStringLiteral("Página %1").arg(page + 1));
+        QVERIFY2(footer, qPrintable(QStringLiteral("no footer on page %1").arg(page + 1)));
+        COMPARE_MM(footer->y, bottom);
+    }
+
+    // Every word once, in order, and the bands around the note before and after it.
+    const QStringList marks{QStringLiteral("Antes"),           QStringLiteral("fim 1"),
+                            QStringLiteral("fim 2"),           QStringLiteral("Depois"),
+                            QStringLiteral("fim 3"),           QStringLiteral("Fim do resumo"),
+                            QStringLiteral("Ficha de Cliente")};
+    QStringList sequence;
+    QStringList words;
+    TextMetrics metrics;
+    const double lineHeight = metrics.lineHeight(metrics.fontIndex(report.font()));
+    const Placed* previous = nullptr;
+    for (const Placed& placed : readingOrder(out)) {
+        const RenderedPage::Text& text = *placed.text;
+        if (text.text.startsWith(QStringLiteral("Página ")))
+            continue;
+        QVERIFY2(text.y + text.height <= bottom + 1e-3,
+                 qPrintable(QStringLiteral("\"%1\" ends at %2 mm on page %3")
+                                .arg(text.text.left(30))
+                                .arg(text.y + text.height)
+                                .arg(placed.page + 1)));
+        if (marks.contains(text.text)) {
+            sequence << text.text;
+            previous = nullptr;
+            continue;
+        }
+        if (sequence.isEmpty() || sequence.constLast() != QStringLiteral("nota"))
+            sequence << QStringLiteral("nota");
+        words += text.text.split(QLatin1Char(' '));
+        // Line under line in a column; a column or page goes on at its top.
+        if (previous && previous->page == placed.page && previous->column == placed.column)
+            COMPARE_MM(text.y, previous->text->y + lineHeight);
+        else if (previous)
+            COMPARE_MM(text.y, placed.page == 0 ? 10 + 20 : 10);
+        previous = &placed;
+    }
+    QCOMPARE(words.join(QLatin1Char(' ')), note);
+    const QStringList expected = inSummary ? QStringList{QStringLiteral("Ficha de Cliente"),
+                                                         QStringLiteral("Antes"),
+                                                         QStringLiteral("fim 1"),
+                                                         QStringLiteral("Depois"),
+                                                         QStringLiteral("fim 3"),
+                                                         QStringLiteral("nota"),
+                                                         QStringLiteral("Fim do resumo")}
+                                           : QStringList{QStringLiteral("Ficha de Cliente"),
+                                                         QStringLiteral("Antes"),
+                                                         QStringLiteral("fim 1"),
+                                                         QStringLiteral("nota"),
+                                                         QStringLiteral("fim 2"),
+                                                         QStringLiteral("Depois"),
+                                                         QStringLiteral("fim 3")};
+    QCOMPARE(sequence, expected);
+}
+
+void TestReportRenderer::rectangleAcrossThePageBreakIsCut() {
+    RecordList rows({QStringLiteral("Obs")});
+    for (int i = 0; i < 5; ++i)
+        rows.append({QStringLiteral("Primeira")});
+    rows.append({longNote().left(3000)});
+    ReportDefinition report;
+    report.setPage(PageSetup::custom(100, 54));
+    report.setSource(&rows);
+    auto& detail = report.detail(10);
+    detail.rectangle({0, 0, 100, 10});
+    detail.line({50, 0}, {50, 10});
+    detail.memoField(QStringLiteral("Obs"), {2, 2, 96, 5});
+
+    const RenderedReport out = ReportRenderer::render(report, m_clock);
+
+    // The long row starts 4 mm above the bottom, where its first memo line does not fit: the
+    // frame and the line down to the memo stay, the rest of them goes on with the memo.
+    QVERIFY(out.pageCount() >= 2);
+    const auto boxes = shapesOf<RenderedPage::Box>(out.pages[0]);
+    QCOMPARE(boxes.size(), size_t(6));
+    QCOMPARE(boxes.back()->rect(), QRectF(0, 50, 100, 2));
+    const auto lines = shapesOf<RenderedPage::Line>(out.pages[0]);
+    QCOMPARE(lines.back()->line(), QLineF(50, 50, 50, 52));
+    QCOMPARE(shapesOf<RenderedPage::Box>(out.pages[1]).at(0)->rect(), QRectF(0, 0, 100, 8));
+    QCOMPARE(shapesOf<RenderedPage::Line>(out.pages[1]).at(0)->line(), QLineF(50, 0, 50, 8));
+    const auto texts = out.pages[1].texts();
+    QCOMPARE(texts.at(0)->rect().topLeft(), QPointF(2, 0));
+    QVERIFY(texts.at(0)->text.startsWith(QStringLiteral("cliente0 pediu1")));
+}
+
+void TestReportRenderer::memoHeldToItsBoxCutsItsLines_data() {
+    QTest::addColumn<double>("boxHeight");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+
+    const QString longText = QStringLiteral(
+        "PARAFUSO SEXTAVADO 1/4 X 2\" INOX COM PORCA E ARRUELA DE PRESSÃO PARA MADEIRA");
+    QTest::newRow("long text, two lines fit") << 9.0 << longText << 2;
+    QTest::newRow("box lower than a line shows the first") << 2.0 << longText << 1;
+    QTest::newRow("short text fits whole") << 9.0 << QStringLiteral("CANETA AZUL") << 1;
+}
+
+void TestReportRenderer::memoHeldToItsBoxCutsItsLines() {
+    QFETCH(double, boxHeight);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+
+    RecordList rows({QStringLiteral("Descricao")});
+    for (int i = 0; i < 3; ++i)
+        rows.append({text});
+    ReportDefinition report;
+    report.setPage(PageSetup::a4().withMargins(0));
+    report.setSource(&rows);
+    auto& detail = report.detail(20);
+    detail.memoField(QStringLiteral("Descricao"), {5, 1, 40, boxHeight}).setFixedHeight();
+    detail.text(QStringLiteral("Abaixo"), {5, 10, 0, 4});
+
+    const RenderedReport out = ReportRenderer::render(report, m_clock);
+
+    TextMetrics metrics;
+    const int font = metrics.fontIndex(report.font());
+    const double lineHeight = metrics.lineHeight(font);
+    QVERIFY(2 * lineHeight <= 9 && 3 * lineHeight > 9);
+    const QStringList wrapped = metrics.wrap(font, text, 40);
+    QVERIFY(wrapped.size() >= lines);
+    const RenderedPage& page = out.pages.at(0);
+    for (int row = 0; row < 3; ++row) {
+        const double top = row * 20;
+        std::vector<const RenderedPage::Text*> shown;
+        for (const RenderedPage::Text* placed : page.texts()) {
+            if (placed->text != QStringLiteral("Abaixo") && placed->y >= top &&
+                placed->y < top + 20)
+                shown.push_back(placed);
+        }
+        QCOMPARE(int(shown.size()), lines);
+        for (int i = 0; i < lines; ++i) {
+            QCOMPARE(shown[i]->text, wrapped.at(i));
+            COMPARE_MM(shown[i]->y, top + 1 + i * lineHeight);
+        }
+    }
+    // The band keeps its height: what follows the memo stays where the layout put it.
+    int below = 0;
+    for (const RenderedPage::Text* placed : page.texts()) {
+        if (placed->text == QStringLiteral("Abaixo")) {
+            COMPARE_MM(placed->y, 10 + 20 * below);
+            ++below;
+        }
+    }
+    QCOMPARE(below, 3);
 }
 
 void TestReportRenderer::sumsOverDetailAndSubDetail() {

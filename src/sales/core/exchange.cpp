@@ -5,8 +5,10 @@
 #include "common/numberformat.h"
 #include "data/database.h"
 #include "data/databaseerror.h"
+#include "data/query.h"
 #include "data/transaction.h"
 #include "registries/core/company.h"
+#include "sales/core/saleamounts.h"
 
 const QString Exchange::NotFoundMessage = QStringLiteral("Venda não Encontrada !");
 const QString Exchange::RemoveItemQuestion = QStringLiteral("Comfirme o cancelamento do item?");
@@ -38,7 +40,8 @@ Exchange::Exchange(Database& db, Messages& messages)
     subTotal.type = FieldType::Number;
     subTotal.displayFormat = QStringLiteral("#,##0.00");
     m_items.addCalculatedField(subTotal, [](const Cursor& item) {
-        return QVariant(number(item.value(Quantity)) * number(item.value(UnitPrice)));
+        return QVariant(
+            SaleAmounts::lineTotal(number(item.value(Quantity)), number(item.value(UnitPrice))));
     });
     m_items.setIndexName(QStringLiteral("ByLink"));
     m_items.setMaster(m_sales, {QStringLiteral("Chave")}, {QStringLiteral("Link")});
@@ -114,12 +117,24 @@ void Exchange::cancelSale() {
     }
 }
 
-void Exchange::save() {
+bool Exchange::save() {
     if (!hasSale())
-        return;
-    startHeaderEdit();
-    m_sales.post();
+        return false;
+    const QString refusal = discountRefusal();
+    if (!refusal.isEmpty()) {
+        m_messages.inform(refusal);
+        return false;
+    }
+    try {
+        Transaction transaction(m_db);
+        totalise();
+        transaction.commit();
+    } catch (const DatabaseError&) {
+        reread();
+        throw;
+    }
     m_messages.inform(SavedMessage);
+    return true;
 }
 
 bool Exchange::setSeller(const QString& typed) {
@@ -151,14 +166,43 @@ void Exchange::totalise() {
     // Edit on a sale without items creates its one empty item row.
     m_items.edit();
     m_items.post();
+    const QString refusal = discountRefusal();
+    startHeaderEdit();
+    if (!refusal.isEmpty()) {
+        m_messages.inform(refusal);
+        m_sales.setValue(Discount, storedDiscount());
+    }
+    const double discount = SaleAmounts::cents(number(m_sales.value(Discount)));
+    m_sales.setValue(Discount, discount);
+    m_sales.setValue(Total, SaleAmounts::netTotal(grossTotal(), discount));
+    m_sales.post();
+}
+
+double Exchange::grossTotal() const {
     double gross = 0;
     for (int row = 1; row <= m_items.recordCount(); ++row)
-        gross += number(m_items.valueAt(row, Quantity)) * number(m_items.valueAt(row, UnitPrice));
-    startHeaderEdit();
-    if (m_sales.isNull(Discount))
-        m_sales.setValue(Discount, 0.0);
-    m_sales.setValue(Total, gross - m_sales.value(Discount).toDouble());
-    m_sales.post();
+        gross += SaleAmounts::lineTotal(number(m_items.valueAt(row, Quantity)),
+                                        number(m_items.valueAt(row, UnitPrice)));
+    return SaleAmounts::cents(gross);
+}
+
+double Exchange::storedDiscount() const {
+    return SaleAmounts::cents(
+        Query::scalar(m_db,
+                      QStringLiteral("SELECT \"VLDesconto\" FROM \"tbVendas\" WHERE "
+                                     "\"Chave\" = :k"),
+                      {{QStringLiteral("k"), m_sales.value(QStringLiteral("Chave"))}})
+            .toDouble());
+}
+
+QString Exchange::discountRefusal() const {
+    const double stored = storedDiscount();
+    const double discount = SaleAmounts::cents(number(m_sales.value(Discount)));
+    if (discount == stored)
+        return {};
+    // The base is the till's: the net total with the discount as it stood.
+    return SaleAmounts::discountRefusal(m_db, discount,
+                                        SaleAmounts::netTotal(grossTotal(), stored));
 }
 
 ExchangeVoucher::Fields Exchange::voucherFields(const ExchangeVoucher::Fields& panel,

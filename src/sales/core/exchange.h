@@ -45,8 +45,10 @@ public:
     // "&Cancelar Cupom": asks, deletes the header on Yes; the sale then shown is totalised
     // either way.
     void cancelSale();
-    // "Sal&var": stores the header as it stands and says so.
-    void save();
+    // "Sal&var": totalises the sale with the header as corrected, stores it and says so. A
+    // changed discount is checked as the till checks it (not negative, within the limit of the
+    // net total before it); a refusal is said, nothing is written and the header stays as typed.
+    bool save();
 
     // The header fields the window lets the operator correct. An empty text empties the field;
     // false (and nothing changed) for a text that is not a number.
@@ -54,8 +56,9 @@ public:
     bool setDiscount(const QString& typed);
 
     // Saves the current item (a sale without items gets its one empty item row), writes
-    // `VrVenda` = sum of `Qtd` × `ValorUni` − `VLDesconto` (an empty discount becoming 0) and
-    // saves the header. Nothing happens without a sale.
+    // `VrVenda` = sum of the lines' `Qtd` × `ValorUni`, each rounded to cents, − `VLDesconto`
+    // (an empty discount becoming 0) and saves the header. A changed discount the till would
+    // refuse is said and replaced by the stored one. Nothing happens without a sale.
     void totalise();
     // "Remover Item: ... Total de R$ ... ?" for the item shown.
     QString removeItemText() const;
@@ -67,6 +70,10 @@ public:
 
 private:
     void startHeaderEdit();
+    double grossTotal() const;
+    double storedDiscount() const;
+    // Why the discount in the header may not be written; empty when it may or is unchanged.
+    QString discountRefusal() const;
     bool setNumber(const QString& field, const QString& typed);
     void reread();
 

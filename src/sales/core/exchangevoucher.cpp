@@ -6,6 +6,7 @@
 #include "common/moneyparse.h"
 #include "common/numberformat.h"
 #include "registries/core/companydata.h"
+#include "sales/core/printedparts.h"
 
 const QString ExchangeVoucher::PanelHeading = QStringLiteral("BÔNUS E TROCA E DEVOLUÇÕES");
 const QString ExchangeVoucher::Purchases = QStringLiteral("Compras");
@@ -26,10 +27,13 @@ const QStringList& ExchangeVoucher::kinds() {
 }
 
 QString ExchangeVoucher::placeAndDate(const CompanyData& company, const QDate& date) {
-    return company.city + QLatin1Char('-') + company.state + QStringLiteral(", ") +
-           QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')) + QStringLiteral(" de ") +
-           Dates::monthName(date.month()) + QStringLiteral(" de ") +
-           QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+    const QString day = QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')) +
+                        QStringLiteral(" de ") + Dates::monthName(date.month()) +
+                        QStringLiteral(" de ") +
+                        QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+    return PrintedParts::joined(
+        {PrintedParts::joined({company.city, company.state}, QStringLiteral("-")), day},
+        QStringLiteral(", "));
 }
 
 bool ExchangeVoucher::acceptsValueKey(QChar key) {

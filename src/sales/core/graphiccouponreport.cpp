@@ -4,6 +4,7 @@
 #include "common/numberformat.h"
 #include "registries/core/company.h"
 #include "reporting/pagesetup.h"
+#include "sales/core/printedparts.h"
 
 const QString GraphicCouponReport::Title = QStringLiteral("Impressão para Impressoras Não Fiscal!");
 const QString GraphicCouponReport::Heading = QStringLiteral("Cupom Não Fiscal");
@@ -39,8 +40,10 @@ constexpr double TotalWidth = Right - TotalX;
 } // namespace
 
 QString GraphicCouponReport::addressCaption(const CompanyData& company) {
-    return company.address + QStringLiteral(", ") + company.district + QStringLiteral(", ") +
-           company.city + QLatin1Char('-') + company.state;
+    return PrintedParts::joined(
+        {company.address, company.district,
+         PrintedParts::joined({company.city, company.state}, QStringLiteral("-"))},
+        QStringLiteral(", "));
 }
 
 std::unique_ptr<GraphicCouponReport> GraphicCouponReport::make(const Database& db,
@@ -88,7 +91,7 @@ void GraphicCouponReport::layOut(const CompanyData& company) {
     title.text(company.stateRegistration, {45, y, Right - 45, Row});
     y += Row;
     title.text(QStringLiteral("Fones:"), {Left, y, 10, Row});
-    title.text(company.phone + QStringLiteral(" / ") + company.phone2,
+    title.text(PrintedParts::joined({company.phone, company.phone2}, QStringLiteral(" / ")),
                {Left + 10, y, Width - 10, Row});
     y += Row + 0.5;
     title.line({Left, y}, {Right, y});

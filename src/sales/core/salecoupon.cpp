@@ -4,6 +4,7 @@
 #include "common/numberformat.h"
 #include "data/query.h"
 #include "registries/core/company.h"
+#include "sales/core/saleamounts.h"
 
 namespace {
 
@@ -20,11 +21,15 @@ QString plain(double value) {
 
 } // namespace
 
+double SaleCoupon::Item::total() const {
+    return SaleAmounts::lineTotal(quantity, unitPrice);
+}
+
 double SaleCoupon::Sale::grossTotal() const {
     double gross = 0;
     for (const Item& item : items)
         gross += item.total();
-    return gross;
+    return SaleAmounts::cents(gross);
 }
 
 QString SaleCoupon::Sale::numberText() const {

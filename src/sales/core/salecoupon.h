@@ -25,7 +25,8 @@ public:
         QString description;
         double quantity = 0;
         double unitPrice = 0;
-        double total() const { return quantity * unitPrice; }
+        // Rounded to cents, as the till reckons it.
+        double total() const;
     };
 
     struct Sale {
@@ -42,7 +43,7 @@ public:
         // In the order they were added, without the empty row a sale without items keeps.
         QList<Item> items;
 
-        // The sum of the item totals, recomputed whatever the header holds.
+        // The sum of the rounded item totals, recomputed whatever the header holds.
         double grossTotal() const;
         // "0012".
         QString numberText() const;

@@ -8,6 +8,7 @@
 #include "data/schema.h"
 #include "registries/core/company.h"
 #include "reporting/pagesetup.h"
+#include "sales/core/printedparts.h"
 
 const QString SaleOrderReport::Title = QStringLiteral("Impressão c\\ Logo");
 const QString SaleOrderReport::Heading = QStringLiteral("Documento sem valor Fiscal");
@@ -134,13 +135,18 @@ void SaleOrderReport::companyBlock(ReportBand& band, const CompanyData& company,
     const double width = 86;
     band.text(company.name, {x, 2, width, 7}).setFontSize(12).setBold();
     band.text(company.address, {x, 9, width, ValueHeight});
-    band.text(company.phone + QStringLiteral(" / ") + company.phone2, {x, 14, width, ValueHeight});
+    band.text(PrintedParts::joined({company.phone, company.phone2}, QStringLiteral(" / ")),
+              {x, 14, width, ValueHeight});
     band.text(company.site, {x, 19, width, ValueHeight});
     band.text(QStringLiteral("CNPJ:"), {x, 24, 10, ValueHeight}).setBold();
     band.text(company.taxNumber, {x + 10, 24, 36, ValueHeight});
     band.text(QStringLiteral("IE."), {x + 47, 24, 6, ValueHeight}).setBold();
     band.text(company.stateRegistration, {x + 53, 24, 33, ValueHeight});
-    band.text(company.city + QStringLiteral(", ") + company.state + QStringLiteral(" -"),
+    // The dash leads on to the postal code.
+    const QString place = PrintedParts::joined({company.city, company.state}, QStringLiteral(", "));
+    band.text(PrintedParts::joined(
+                  {place, company.postalCode.isEmpty() ? QString() : QStringLiteral("-")},
+                  QStringLiteral(" ")),
               {x, 29, 50, ValueHeight});
     band.text(QStringLiteral("CEP:"), {x + 51, 29, 9, ValueHeight}).setBold();
     band.text(company.postalCode, {x + 60, 29, 26, ValueHeight});

@@ -11,7 +11,7 @@
 #include "data/transaction.h"
 #include "products/core/products.h"
 #include "products/core/stockbalance.h"
-#include "shell/core/discountsettings.h"
+#include "sales/core/saleamounts.h"
 #include "shell/core/receiptprintersettings.h"
 #include "shell/core/useraccounts.h"
 
@@ -101,11 +101,17 @@ const QString Till::LeaveOpenSaleMessage =
                    "venda já iniciada!");
 const QString Till::LeaveQuestion = QStringLiteral("Deseja Sair da tela de Venda?");
 const QString Till::Consumer = QStringLiteral("CONSUMIDOR");
+const QString Till::InvalidQuantityMessage =
+    QStringLiteral("Quantidade inválida! Digite uma quantidade maior que zero.");
 const QString Till::TitleClosed = QStringLiteral("VENDA JÁ FINALIZADA");
 const QString Till::TitleOpen = QStringLiteral("ÚLTIMA VENDA NÃO FINALIZADA");
 const QString Till::TitleFree = QStringLiteral("CAIXA LIVRE");
 const QString Till::TitleUnknownCode = QStringLiteral("Codigo Não Cadastrado");
 const QString Till::TitleFinished = QStringLiteral("VENDA FINALIZADA");
+
+double Till::Item::total() const {
+    return SaleAmounts::lineTotal(quantity.toDouble(), unitPrice);
+}
 
 Till::Till(Database& db, const Clock& clock, UserAccounts& accounts)
     : m_db(db)
@@ -366,16 +372,23 @@ Till::AddResult Till::addItem(const QString& codeText, const QString& quantityTe
     result.title = description;
     result.unitPriceText = NumberFormat::format(price, QStringLiteral("###,###,##0.00"));
 
-    Transaction transaction(m_db);
-    // A known code dates the sale, whether or not the item may be sold.
-    editHeader({{f("DtVenda"), m_clock.today()}});
     const std::optional<double> quantity = MoneyParse::parse(quantityText);
     if (!quantity) {
-        transaction.commit();
         result.outcome = Outcome::NotANumber;
         result.message = Products::notANumberMessage(quantityText);
         return result;
     }
+    // A quantity of zero or less sells nothing, and a negative line would put goods back into
+    // stock, which only the exchanges may do.
+    if (*quantity <= 0) {
+        result.outcome = Outcome::InvalidQuantity;
+        result.message = InvalidQuantityMessage;
+        return result;
+    }
+
+    Transaction transaction(m_db);
+    // A known code dates the sale, whether or not the stock allows the item.
+    editHeader({{f("DtVenda"), m_clock.today()}});
     const AddResult refused = availability(found, *code, *quantity);
     if (!refused.added()) {
         transaction.commit();
@@ -406,8 +419,8 @@ Till::AddResult Till::addItem(const QString& codeText, const QString& quantityTe
     transaction.commit();
 
     result.unitPriceText = NumberFormat::format(price, QStringLiteral("########0.00"));
-    result.itemTotalText =
-        NumberFormat::format(*quantity * unitPrice, QStringLiteral("#######0.00"));
+    result.itemTotalText = NumberFormat::format(SaleAmounts::lineTotal(*quantity, unitPrice),
+                                                QStringLiteral("#######0.00"));
     return result;
 }
 
@@ -447,19 +460,17 @@ void Till::totaliseInside() {
             m_db, QStringLiteral("SELECT COUNT(*) FROM \"tbItems\" WHERE \"Link\" = :link"), params)
                 .toLongLong() == 0)
         m_db.insertRow(Items, {{f("Link"), m_saleKey}, {f("CodVenda"), h.number}});
-    // Added in key order so that the same items always give the same total to the last bit.
     double gross = 0;
     for (const Item& item : items())
         gross += item.total();
-    m_gross = gross;
-    const double discount = h.discount.toDouble();
-    m_net = gross - discount;
+    m_gross = SaleAmounts::cents(gross);
+    const double discount = SaleAmounts::cents(h.discount.toDouble());
+    m_net = SaleAmounts::netTotal(m_gross, discount);
     if (h.isClosed())
         return;
-    QVariantMap fields{{f("VrVenda"), m_net}};
-    if (h.discount.isNull())
-        fields.insert(f("VLDesconto"), 0.0);
-    editHeader(fields);
+    // An empty discount becomes 0,00, and one stored before amounts were kept in cents is
+    // written as the total reckons it.
+    editHeader({{f("VrVenda"), m_net}, {f("VLDesconto"), discount}});
 }
 
 QString Till::removalText(qint64 itemKey) const {
@@ -494,10 +505,11 @@ Till::Refusal Till::applyDiscount(const QString& typed) {
         const std::optional<double> parsed = MoneyParse::parse(typed);
         if (!parsed)
             return {Products::notANumberMessage(typed)};
-        discount = *parsed;
+        discount = SaleAmounts::cents(*parsed);
     }
-    if (!DiscountSettings(m_db).allows(discount, m_net))
-        return {QString::fromUtf8(DiscountSettings::RefusedMessage)};
+    const QString refusal = SaleAmounts::discountRefusal(m_db, discount, m_net);
+    if (!refusal.isEmpty())
+        return {refusal};
     Transaction transaction(m_db);
     editHeader({{f("VLDesconto"), discount}});
     totaliseInside();
@@ -566,9 +578,10 @@ Till::Refusal Till::choosePayment(const QString& word) {
 }
 
 QString Till::changeText(const QString& receivedText) const {
-    if (receivedText.trimmed().isEmpty())
-        return QStringLiteral("0,00");
+    // Until an amount is typed there is no change to give, only the whole total still due.
     const double received = MoneyParse::parse(receivedText).value_or(0);
+    if (received == 0)
+        return QStringLiteral("0,00");
     const double total = MoneyParse::parse(moneyText(header().total)).value_or(0);
     return moneyText(received - total);
 }
@@ -583,7 +596,7 @@ Till::Refusal Till::setReceived(const QString& receivedText) {
         return {};
     }
     Transaction transaction(m_db);
-    editHeader({{f("VrRecebido"), *received}});
+    editHeader({{f("VrRecebido"), SaleAmounts::cents(*received)}});
     totaliseInside();
     transaction.commit();
     return {};
@@ -597,7 +610,7 @@ Till::CloseResult Till::closeSale(const QString& receivedText) {
         result.message = Products::notANumberMessage(receivedText);
         return result;
     }
-    if (*received == 0) {
+    if (SaleAmounts::cents(*received) == 0) {
         result.message = NoAmountMessage;
         return result;
     }
@@ -605,7 +618,7 @@ Till::CloseResult Till::closeSale(const QString& receivedText) {
     if (header().key == 0)
         return result;
     Transaction transaction(m_db);
-    const Refusal refusal = editHeader({{f("VrRecebido"), *received}});
+    const Refusal refusal = editHeader({{f("VrRecebido"), SaleAmounts::cents(*received)}});
     if (refusal.refused()) {
         result.message = refusal.message;
         return result;
@@ -626,4 +639,12 @@ Till::LeaveResult Till::leave() {
     if (h.isClosed())
         return LeaveResult::Ask;
     return LeaveResult::Close;
+}
+
+QString Till::saleTitle() const {
+    const QList<Item> list = items();
+    for (auto it = list.crbegin(); it != list.crend(); ++it)
+        if (!it->code.isNull())
+            return it->description;
+    return TitleFree;
 }

@@ -36,6 +36,7 @@ public:
     static const QString LeaveOpenSaleMessage;
     static const QString LeaveQuestion;
     static const QString Consumer;
+    static const QString InvalidQuantityMessage;
 
     // The titles the status display and the commands put on the title line.
     static const QString TitleClosed;
@@ -71,7 +72,8 @@ public:
         double unitPrice = 0;
         QString monitored;
 
-        double total() const { return quantity.toDouble() * unitPrice; }
+        // Rounded to cents, as every sum of the sale takes it.
+        double total() const;
     };
 
     // What the title line and the money labels show after a status display.
@@ -92,6 +94,7 @@ public:
             SaleClosed,
             UnknownCode,
             NotANumber,
+            InvalidQuantity,
             QuantityAboveStock,
             NoStock,
         };
@@ -191,6 +194,10 @@ public:
 
     // F12: moves to the last sale.
     LeaveResult leave();
+
+    // The title line of the sale itself: its last item's description, "CAIXA LIVRE" without
+    // items.
+    QString saleTitle() const;
 
     // The numbers as the screen shows them.
     static QString numberText(double number);

@@ -1,11 +1,14 @@
 #include <QTest>
 
 #include "common/messages.h"
+#include "common/moneyparse.h"
 #include "data/cursor.h"
 #include "data/databaseerror.h"
 #include "data/query.h"
 #include "products/core/stockbalance.h"
 #include "sales/core/exchange.h"
+#include "sales/core/saleamounts.h"
+#include "shell/core/discountsettings.h"
 #include "support/builders.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -65,11 +68,19 @@ private Q_SLOTS:
     void cancellingTheOnlySaleLeavesNothingToTotalise();
     void savingTheCorrectedHeader_data();
     void savingTheCorrectedHeader();
+    void savingChecksTheDiscountAsTheTillDoes_data();
+    void savingChecksTheDiscountAsTheTillDoes();
+    void totalsToTheCent();
     void aFailedRemovalWritesNothing();
     void voucherPanelTakesTheSaleAndTheCompany();
 
 private:
     Exchange& openExchange();
+    void setDiscountLimit(double percent) {
+        DiscountSettings settings(m_test->db());
+        settings.typed(QString::number(percent));
+        settings.save();
+    }
     qint64 threeLineSale(const QVariantMap& header = {});
 
     std::unique_ptr<TestDatabase> m_test;
@@ -340,7 +351,7 @@ void TestExchange::cancellingTheOnlySaleLeavesNothingToTotalise() {
     // With no sale left the commands do nothing and ask nothing.
     exchange.removeItem();
     exchange.cancelSale();
-    exchange.save();
+    QVERIFY(!exchange.save());
     QVERIFY(!exchange.setDiscount(QStringLiteral("1")));
     QCOMPARE(itemRowCount(m_test->db()), 1);
 }
@@ -349,44 +360,133 @@ void TestExchange::savingTheCorrectedHeader_data() {
     QTest::addColumn<QString>("seller");
     QTest::addColumn<QString>("discount");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<QVariant>("storedSeller");
-    QTest::addColumn<QVariant>("storedDiscount");
+    QTest::addColumn<double>("storedSeller");
+    QTest::addColumn<double>("storedDiscount");
+    QTest::addColumn<double>("total");
     QTest::addColumn<double>("totalAfterReturn");
-    QTest::newRow("seller and discount") << QStringLiteral("7") << QStringLiteral("3,5") << true
-                                         << QVariant(7.0) << QVariant(3.5) << 11.5;
+    QTest::newRow("seller and discount")
+        << QStringLiteral("7") << QStringLiteral("3,5") << true << 7.0 << 3.5 << 31.5 << 11.5;
     QTest::newRow("discount emptied")
-        << QStringLiteral("1") << QString() << true << QVariant(1.0) << QVariant() << 15.0;
-    QTest::newRow("discount not a number") << QStringLiteral("1") << QStringLiteral("3,5,1")
-                                           << false << QVariant(1.0) << QVariant(2.0) << 13.0;
+        << QStringLiteral("1") << QString() << true << 1.0 << 0.0 << 35.0 << 15.0;
+    QTest::newRow("discount not a number")
+        << QStringLiteral("1") << QStringLiteral("3,5,1") << false << 1.0 << 2.0 << 33.0 << 13.0;
 }
 
 void TestExchange::savingTheCorrectedHeader() {
     QFETCH(QString, seller);
     QFETCH(QString, discount);
     QFETCH(bool, accepted);
-    QFETCH(QVariant, storedSeller);
-    QFETCH(QVariant, storedDiscount);
+    QFETCH(double, storedSeller);
+    QFETCH(double, storedDiscount);
+    QFETCH(double, total);
     QFETCH(double, totalAfterReturn);
-    const qint64 sale = threeLineSale({{QStringLiteral("VLDesconto"), 2.0}});
+    setDiscountLimit(20);
+    // The stored total is stale: saving totalises the sale as the till does.
+    const qint64 sale =
+        threeLineSale({{QStringLiteral("VLDesconto"), 2.0}, {QStringLiteral("VrVenda"), 999.0}});
     Exchange& exchange = openExchange();
     QVERIFY(exchange.setSeller(seller));
     QCOMPARE(exchange.setDiscount(discount), accepted);
     m_messages->expect(Exchange::SavedMessage);
-    exchange.save();
+    QVERIFY(exchange.save());
 
     Database& db = m_test->db();
     QCOMPARE(exchange.sales().state(), Cursor::State::Browse);
-    QCOMPARE(header(db, sale, QStringLiteral("CodVendedor")).toDouble(), storedSeller.toDouble());
-    QCOMPARE(header(db, sale, QStringLiteral("VLDesconto")).isNull(), storedDiscount.isNull());
-    QCOMPARE(header(db, sale, QStringLiteral("VLDesconto")).toDouble(), storedDiscount.toDouble());
-    // Saving does not totalise; the next return does, with the discount as saved.
-    QCOMPARE(header(db, sale, QStringLiteral("VrVenda")).toDouble(), 35.0);
+    QCOMPARE(header(db, sale, QStringLiteral("CodVendedor")).toDouble(), storedSeller);
+    QVERIFY(!header(db, sale, QStringLiteral("VLDesconto")).isNull());
+    QCOMPARE(header(db, sale, QStringLiteral("VLDesconto")).toDouble(), storedDiscount);
+    QCOMPARE(header(db, sale, QStringLiteral("VrVenda")).toDouble(), total);
+    QCOMPARE(exchange.sales().value(QStringLiteral("VrVenda")).toDouble(), total);
     QVERIFY(exchange.items().setRecNo(2));
     m_messages->expect(exchange.removeItemText());
     m_messages->expect(Exchange::RemoveItemQuestion, RemoveTitle, Messages::Icon::Question,
                        Button::Yes);
     exchange.removeItem();
     QCOMPARE(header(db, sale, QStringLiteral("VrVenda")).toDouble(), totalAfterReturn);
+}
+
+void TestExchange::savingChecksTheDiscountAsTheTillDoes_data() {
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("total");
+
+    const QString aboveLimit = QString::fromUtf8(DiscountSettings::RefusedMessage);
+    // Lines of 35,00 with 2,00 off: the limit is measured on the net total of 33,00.
+    QTest::newRow("at the limit") << 10.0 << QStringLiteral("3,30") << QString() << 31.7;
+    QTest::newRow("a cent above the limit") << 10.0 << QStringLiteral("3,31") << aboveLimit << 33.0;
+    QTest::newRow("no limit set") << 0.0 << QStringLiteral("0,01") << aboveLimit << 33.0;
+    QTest::newRow("negative") << 10.0 << QStringLiteral("-5")
+                              << SaleAmounts::NegativeDiscountMessage << 33.0;
+    QTest::newRow("lowered") << 10.0 << QStringLiteral("1") << QString() << 34.0;
+    // Only a changed discount is measured, as the till measures only the one typed.
+    QTest::newRow("unchanged, though above a limit lowered since")
+        << 5.0 << QStringLiteral("2") << QString() << 33.0;
+}
+
+void TestExchange::savingChecksTheDiscountAsTheTillDoes() {
+    QFETCH(double, limit);
+    QFETCH(QString, discount);
+    QFETCH(QString, message);
+    QFETCH(double, total);
+    if (limit > 0)
+        setDiscountLimit(limit);
+    const qint64 sale = threeLineSale({{QStringLiteral("VLDesconto"), 2.0},
+                                       {QStringLiteral("VrVenda"), 33.0},
+                                       {QStringLiteral("CodVendedor"), 1}});
+    Exchange& exchange = openExchange();
+    QVERIFY(exchange.setSeller(QStringLiteral("5")));
+    QVERIFY(exchange.setDiscount(discount));
+    const bool refused = !message.isEmpty();
+    m_messages->expect(refused ? message : Exchange::SavedMessage);
+    QCOMPARE(exchange.save(), !refused);
+
+    Database& db = m_test->db();
+    QCOMPARE(header(db, sale, QStringLiteral("VrVenda")).toDouble(), total);
+    QCOMPARE(header(db, sale, QStringLiteral("CodVendedor")).toDouble(), refused ? 1.0 : 5.0);
+    if (!refused)
+        return;
+    // Nothing was written and what was typed is still there to be corrected.
+    QCOMPARE(header(db, sale, QStringLiteral("VLDesconto")).toDouble(), 2.0);
+    QCOMPARE(exchange.sales().state(), Cursor::State::Edit);
+    QCOMPARE(exchange.sales().value(QStringLiteral("VLDesconto")).toDouble(),
+             *MoneyParse::parse(discount));
+    // A return does not slip the refused discount in either: it keeps the stored one.
+    QVERIFY(exchange.items().setRecNo(3));
+    m_messages->expect(exchange.removeItemText());
+    m_messages->expect(Exchange::RemoveItemQuestion, RemoveTitle, Messages::Icon::Question,
+                       Button::Yes);
+    m_messages->expect(message);
+    exchange.removeItem();
+    QCOMPARE(header(db, sale, QStringLiteral("VLDesconto")).toDouble(), 2.0);
+    QCOMPARE(header(db, sale, QStringLiteral("VrVenda")).toDouble(), 28.0);
+    QCOMPARE(header(db, sale, QStringLiteral("CodVendedor")).toDouble(), 5.0);
+}
+
+void TestExchange::totalsToTheCent() {
+    // Each line is 0,5 × 0,99 = 0,495: 0,50 on the screen, so 1,50 for the sale.
+    const qint64 sale =
+        m_builders->sale({{QStringLiteral("VLDesconto"), 0.0}},
+                         {{1, 0.5, 0.99}, {2, 0.5, 0.99}, {3, 0.5, 0.99}, {4, 0.1, 1.0}});
+    Exchange& exchange = openExchange();
+    QVERIFY(exchange.items().setRecNo(1));
+    QCOMPARE(exchange.items().displayText(Exchange::SubTotal), QStringLiteral("0,50"));
+    QCOMPARE(QString::number(exchange.items().value(Exchange::SubTotal).toDouble(), 'g', 17),
+             QStringLiteral("0.5"));
+    m_messages->expect(Exchange::SavedMessage);
+    QVERIFY(exchange.save());
+    const auto stored = [&] {
+        return QString::number(header(m_test->db(), sale, QStringLiteral("VrVenda")).toDouble(),
+                               'g', 17);
+    };
+    QCOMPARE(stored(), QStringLiteral("1.6000000000000001")); // the double nearest to 1.6
+
+    QVERIFY(exchange.items().setRecNo(4));
+    m_messages->expect(exchange.removeItemText());
+    m_messages->expect(Exchange::RemoveItemQuestion, RemoveTitle, Messages::Icon::Question,
+                       Button::Yes);
+    exchange.removeItem();
+    QCOMPARE(stored(), QStringLiteral("1.5"));
 }
 
 void TestExchange::aFailedRemovalWritesNothing() {

@@ -114,8 +114,11 @@ void TestExchangeVoucher::placeAndDate_data() {
     QTest::newRow("end of the year")
         << QStringLiteral("São João del-Rei") << QStringLiteral("MG") << QDate(2026, 12, 31)
         << QStringLiteral("São João del-Rei-MG, 31 de dezembro de 2026");
-    QTest::newRow("no company row") << QString() << QString() << QDate(2025, 1, 1)
-                                    << QStringLiteral("-, 01 de janeiro de 2025");
+    // A separator stands only between two filled parts.
+    QTest::newRow("no company row")
+        << QString() << QString() << QDate(2025, 1, 1) << QStringLiteral("01 de janeiro de 2025");
+    QTest::newRow("no state") << QStringLiteral("Campinas") << QString() << QDate(2025, 1, 1)
+                              << QStringLiteral("Campinas, 01 de janeiro de 2025");
 }
 
 void TestExchangeVoucher::placeAndDate() {

@@ -137,7 +137,7 @@ void TestSaleCoupon::wholeCouponWithTheModelsEnding_data() {
     QTest::addColumn<QByteArray>("ending");
     QTest::newRow("Daruma") << QStringLiteral("D") << FiveLines + "\x1b\x6d";
     QTest::newRow("Bematech") << QStringLiteral("B") << FiveLines + "\x1b\x6d";
-    QTest::newRow("Epson") << QStringLiteral("E") << FiveLines + QByteArray("\x1d\x6b\x56\x6b\x01");
+    QTest::newRow("Epson") << QStringLiteral("E") << FiveLines + QByteArray("\x1d\x56\x42\x00", 4);
     QTest::newRow("Outras") << QStringLiteral("N") << EightLines;
     QTest::newRow("model never chosen") << QString() << EightLines;
 }

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void orderShowsTheLogo();
     void missingLogoStopsTheOrderBeforeThePreview();
     void graphicCouponOnNarrowPaper();
+    void separatorsOnlyBetweenTwoParts_data();
+    void separatorsOnlyBetweenTwoParts();
 
 private:
     void setPrinter(const QString& porta, const QString& model);
@@ -171,7 +173,7 @@ void TestSalePrintouts::couponGoesOutAsOneJob_data() {
     const QByteArray five("\r\n\r\n\r\n\r\n\r\n");
     QTest::newRow("Epson, Latin-1")
         << QStringLiteral("S") << QStringLiteral("E") << QStringLiteral("ISO-8859-1")
-        << QByteArray("Cliente.....: JOS\xc9 DA SILVA") << five + "\x1d\x6b\x56\x6b\x01"
+        << QByteArray("Cliente.....: JOS\xc9 DA SILVA") << five + QByteArray("\x1d\x56\x42\x00", 4)
         << QStringLiteral("Impressão Enviada com Sucesso!");
     // Only a printer never configured stops the coupon; "Não" does not.
     QTest::newRow("printer switched off, other model, IBM850")
@@ -515,6 +517,50 @@ void TestSalePrintouts::graphicCouponOnNarrowPaper() {
     // Everything stays on the roll.
     for (const RenderedPage::Text* text : rendered.pages.front().texts())
         QVERIFY2(text->x >= 0 && text->x + text->width <= 77.5 + 1e-3, qPrintable(text->text));
+}
+
+void TestSalePrintouts::separatorsOnlyBetweenTwoParts_data() {
+    QTest::addColumn<Printout>("printout");
+    QTest::addColumn<QVariantMap>("company");
+    QTest::addColumn<QStringList>("texts");
+
+    const QVariantMap secondsEmpty{{QStringLiteral("End"), QStringLiteral("RUA A")},
+                                   {QStringLiteral("Uf"), QStringLiteral("SP")},
+                                   {QStringLiteral("Telefone"), QStringLiteral("1010")}};
+    const QVariantMap firstsEmpty{{QStringLiteral("Bairro"), QStringLiteral("CENTRO")},
+                                  {QStringLiteral("Cidade"), QStringLiteral("CAMPINAS")},
+                                  {QStringLiteral("Cep"), QStringLiteral("13010-100")},
+                                  {QStringLiteral("Telefone2"), QStringLiteral("2020")}};
+    QTest::newRow("order, no city, postal code or second phone")
+        << Printout::OrderA4 << secondsEmpty
+        << QStringList{QStringLiteral("1010"), QStringLiteral("SP")};
+    QTest::newRow("order, no state or first phone")
+        << Printout::OrderA4 << firstsEmpty
+        << QStringList{QStringLiteral("2020"), QStringLiteral("CAMPINAS -")};
+    QTest::newRow("graphic coupon, no district, city or second phone")
+        << Printout::GraphicCoupon << secondsEmpty
+        << QStringList{QStringLiteral("1010"), QStringLiteral("RUA A, SP")};
+    QTest::newRow("graphic coupon, no address, state or first phone")
+        << Printout::GraphicCoupon << firstsEmpty
+        << QStringList{QStringLiteral("2020"), QStringLiteral("CENTRO, CAMPINAS")};
+}
+
+void TestSalePrintouts::separatorsOnlyBetweenTwoParts() {
+    QFETCH(Printout, printout);
+    QFETCH(QVariantMap, company);
+    QFETCH(QStringList, texts);
+    m_test->db().insertRow(QStringLiteral("empresa"), company);
+    const std::optional<SaleCoupon::Sale> sale = SaleCoupon::readSale(m_test->db(), saleOfJose());
+    QVERIFY(sale);
+    const RenderedReport rendered =
+        printout == Printout::OrderA4
+            ? ReportRenderer::render(
+                  SaleOrderReport::make(m_test->db(), *sale, QString(), m_test->folder())
+                      ->definition(),
+                  m_test->clock())
+            : ReportRenderer::render(GraphicCouponReport::make(m_test->db(), *sale)->definition(),
+                                     m_test->clock());
+    QCOMPARE(missing(rendered, texts), QStringList());
 }
 
 QTEST_MAIN(TestSalePrintouts)

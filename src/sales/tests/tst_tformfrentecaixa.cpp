@@ -11,6 +11,7 @@
 #include "shell/ui/commandwindows.h"
 #include "support/childwidget.h"
 #include "support/testcontext.h"
+#include "support/typing.h"
 
 #include <memory>
 
@@ -40,10 +41,30 @@ private Q_SLOTS:
     void closingPrintsTheCouponWhenAsked();
     void welcomeTextGrows_data();
     void welcomeTextGrows();
+    void typedInTheCustomerPanelReachesTheSale_data();
+    void typedInTheCustomerPanelReachesTheSale();
+    void confirmedCustomerShownOnTheScreen();
+    void payingShowsTheSaleNotTheLastMessage();
+    void screenCouponAndDatabaseAgreeToTheCent();
+    void fitsTheScreen_data();
+    void fitsTheScreen();
 
 private:
     std::unique_ptr<TFormFrenteCaixa> openWindow() {
         return std::make_unique<TFormFrenteCaixa>(m_test->context(), m_user);
+    }
+    std::unique_ptr<TFormFrenteCaixa> shownWindow() {
+        auto window = openWindow();
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qFatal("window not active");
+        return window;
+    }
+    QVariant saleField(qint64 key, const QString& field) {
+        return Query::scalar(
+            m_test->db(),
+            QStringLiteral("SELECT \"%1\" FROM \"tbVendas\" WHERE \"Chave\" = :k").arg(field),
+            {{QStringLiteral("k"), key}});
     }
     QString saleStatus(qint64 key) {
         return Query::scalar(m_test->db(),
@@ -329,6 +350,273 @@ void TestTFormFrenteCaixa::welcomeTextGrows() {
     QFETCH(QString, shown);
     QFETCH(QString, next);
     QCOMPARE(TFormFrenteCaixa::nextWelcome(shown), next);
+}
+
+enum class Leaving { Enter, CtrlO, CloseBox, Scan, Click, Tab, F12 };
+Q_DECLARE_METATYPE(Leaving)
+
+void TestTFormFrenteCaixa::typedInTheCustomerPanelReachesTheSale_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Leaving>("leaving");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("stored");
+
+    const QString remarks = QStringLiteral("ENTREGAR À TARDE");
+    const QString obs = QStringLiteral("Obs");
+    QTest::newRow("remarks, Enter")
+        << "EdObs" << remarks << Leaving::Enter << obs << QVariant(remarks);
+    QTest::newRow("remarks, Ctrl+O hides the panel")
+        << "EdObs" << remarks << Leaving::CtrlO << obs << QVariant(remarks);
+    QTest::newRow("remarks, x hides the panel")
+        << "EdObs" << remarks << Leaving::CloseBox << obs << QVariant(remarks);
+    QTest::newRow("remarks, an item scanned with the panel open")
+        << "EdObs" << remarks << Leaving::Scan << obs << QVariant(remarks);
+    QTest::newRow("remarks, a click in the grid")
+        << "EdObs" << remarks << Leaving::Click << obs << QVariant(remarks);
+    QTest::newRow("remarks, Tab") << "EdObs" << remarks << Leaving::Tab << obs << QVariant(remarks);
+    QTest::newRow("remarks, leaving the till")
+        << "EdObs" << remarks << Leaving::F12 << obs << QVariant(remarks);
+    const QString seller = QStringLiteral("CodVendedor");
+    QTest::newRow("seller, Ctrl+O hides the panel")
+        << "EdCodVendedor"
+        << "7" << Leaving::CtrlO << seller << QVariant(7.0);
+    QTest::newRow("seller, x hides the panel")
+        << "EdCodVendedor"
+        << "7" << Leaving::CloseBox << seller << QVariant(7.0);
+    const QString customer = QStringLiteral("NomeCliente");
+    const QVariant joao(QStringLiteral("JOÃO DA SILVA"));
+    QTest::newRow("customer code, Ctrl+O hides the panel")
+        << "EdCodCliente"
+        << "42" << Leaving::CtrlO << customer << joao;
+    QTest::newRow("customer code, an item scanned with the panel open")
+        << "EdCodCliente"
+        << "42" << Leaving::Scan << customer << joao;
+    QTest::newRow("customer code, a click in the grid")
+        << "EdCodCliente"
+        << "42" << Leaving::Click << customer << joao;
+}
+
+void TestTFormFrenteCaixa::typedInTheCustomerPanelReachesTheSale() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(Leaving, leaving);
+    QFETCH(QString, field);
+    QFETCH(QVariant, stored);
+
+    m_test->build().customer({{QStringLiteral("Codigo"), 42},
+                              {QStringLiteral("Nome"), QStringLiteral("JOÃO DA SILVA")}});
+    const auto window = shownWindow();
+    auto* panel = childWidget<QGroupBox>(*window, "PanCliente");
+    auto* edit = childWidget<QLineEdit>(*window, box.toLatin1().constData());
+    auto* code = childWidget<QLineEdit>(*window, "EdCodigo");
+    QVERIFY(!panel->isHidden());
+    edit->setFocus();
+    typeText(edit, typed);
+
+    switch (leaving) {
+    case Leaving::Enter:
+        QTest::keyClick(edit, Qt::Key_Return);
+        break;
+    case Leaving::CtrlO:
+        QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(panel->isHidden());
+        break;
+    case Leaving::CloseBox:
+        QTest::mouseClick(childWidget<QWidget>(*window, "BtFecharCliente"), Qt::LeftButton);
+        QVERIFY(panel->isHidden());
+        break;
+    case Leaving::Scan:
+        QTest::mouseClick(code, Qt::LeftButton);
+        QTest::keyClicks(code, QStringLiteral("20"));
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(window->till().items().first().description, QStringLiteral("MAO DE OBRA"));
+        break;
+    case Leaving::Click:
+        QTest::mouseClick(childWidget<QTableWidget>(*window, "GridItens")->viewport(),
+                          Qt::LeftButton);
+        QVERIFY(!edit->hasFocus());
+        break;
+    case Leaving::Tab:
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+        break;
+    case Leaving::F12:
+        m_test->messages().expect(Till::LeaveOpenSaleMessage);
+        QTest::keyClick(edit, Qt::Key_F12);
+        break;
+    }
+    QCOMPARE(saleField(window->till().saleKey(), field), stored);
+    if (field != QLatin1String("NomeCliente"))
+        QCOMPARE(edit->text(), typed);
+    // Taken once: opening the panel again and leaving it asks nothing and changes nothing.
+    QTest::keyClick(code, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(window->focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(saleField(window->till().saleKey(), field), stored);
+}
+
+void TestTFormFrenteCaixa::confirmedCustomerShownOnTheScreen() {
+    m_test->build().customer({{QStringLiteral("Codigo"), 42},
+                              {QStringLiteral("Nome"), QStringLiteral("JOÃO DA SILVA")}});
+    const auto window = openWindow();
+    auto* customerCode = childWidget<QLineEdit>(*window, "EdCodCliente");
+    QTest::keyClicks(customerCode, QStringLiteral("42"));
+    QTest::keyClick(customerCode, Qt::Key_Return);
+    QTest::keyClick(window->focusWidget(), Qt::Key_F9);
+    QVERIFY(childWidget<QGroupBox>(*window, "PanCliente")->isHidden());
+    QCOMPARE(text(*window, "LabCliente"), QStringLiteral("Cliente: JOÃO DA SILVA"));
+
+    auto* code = childWidget<QLineEdit>(*window, "EdCodigo");
+    QTest::keyClicks(code, QStringLiteral("20"));
+    QTest::keyClick(code, Qt::Key_Return);
+    m_test->messages().expect(Till::ClosedMessage);
+    QTest::keyClick(code, Qt::Key_F6);
+    QTest::keyClick(window->focusWidget(), Qt::Key_F11);
+    QTest::keyClick(code, Qt::Key_F5);
+    QTest::keyClick(window->focusWidget(), Qt::Key_F9);
+    QCOMPARE(text(*window, "LabCliente"), QStringLiteral("Cliente: CONSUMIDOR"));
+}
+
+void TestTFormFrenteCaixa::payingShowsTheSaleNotTheLastMessage() {
+    const auto window = openWindow();
+    auto* code = childWidget<QLineEdit>(*window, "EdCodigo");
+    QTest::keyClick(window->focusWidget(), Qt::Key_F9);
+    QTest::keyClicks(code, QStringLiteral("20"));
+    QTest::keyClick(code, Qt::Key_Return);
+    m_test->messages().expect(QStringLiteral("Codigo 999 não cadastrado digite novamente!"));
+    QTest::keyClicks(code, QStringLiteral("999"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(text(*window, "LabTitulo"), Till::TitleUnknownCode);
+
+    // A discount shows no change yet: nothing was received.
+    QTest::keyClick(code, Qt::Key_F1);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    QCOMPARE(text(*window, "LabTroco"), QStringLiteral("0,00"));
+    QTest::keyClick(code, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(text(*window, "LabTroco"), QStringLiteral("0,00"));
+
+    QTest::keyClick(code, Qt::Key_F2);
+    QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("MAO DE OBRA"));
+    QCOMPARE(text(*window, "LabTroco"), QStringLiteral("0,00"));
+    auto* received = childWidget<QLineEdit>(*window, "EdValorRecebido");
+    received->selectAll();
+    QTest::keyClicks(received, QStringLiteral("20"));
+    QCOMPARE(text(*window, "LabTroco"), QStringLiteral("-10,00"));
+    QTest::keyClick(received, Qt::Key_F2);
+
+    m_test->messages().expect(QStringLiteral("Codigo 998 não cadastrado digite novamente!"));
+    QTest::keyClicks(code, QStringLiteral("998"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClick(code, Qt::Key_F6);
+    QCOMPARE(text(*window, "LabTitulo"), QStringLiteral("MAO DE OBRA"));
+    QCOMPARE(text(*window, "LabTroco"), QStringLiteral("0,00"));
+}
+
+void TestTFormFrenteCaixa::screenCouponAndDatabaseAgreeToTheCent() {
+    m_test->db().insertRow(QStringLiteral("tbPortaImpressora"),
+                           {{QStringLiteral("Porta"), QStringLiteral("S")},
+                            {QStringLiteral("Imprimir"), QStringLiteral("N")},
+                            {QStringLiteral("Daruma"), QStringLiteral("N")}});
+    m_test->build().product(99, {{QStringLiteral("Descricao"), QStringLiteral("BALA")},
+                                 {QStringLiteral("Valor"), 0.99},
+                                 {QStringLiteral("MonitorarEstq"), QStringLiteral("N")}});
+    const auto window = openWindow();
+    auto* code = childWidget<QLineEdit>(*window, "EdCodigo");
+    auto* quantity = childWidget<QLineEdit>(*window, "EdQtd");
+    QTest::keyClick(window->focusWidget(), Qt::Key_F9);
+    // Three lines of 0,5 × 0,99 = 0,495.
+    for (int line = 0; line < 3; ++line) {
+        quantity->setText(QStringLiteral("0,5"));
+        QTest::keyClicks(code, QStringLiteral("99"));
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(text(*window, "LabTotalItem"), QStringLiteral("0,50"));
+    }
+    auto* grid = childWidget<QTableWidget>(*window, "GridItens");
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(grid->item(row, 4)->text(), QStringLiteral("0,50"));
+    QCOMPARE(text(*window, "LabTotal"), QStringLiteral("1,50"));
+    QCOMPARE(saleField(window->till().saleKey(), QStringLiteral("VrVenda")).toDouble(), 1.5);
+
+    m_test->messages()
+        .expectPrinter(QStringLiteral("balcao"))
+        .expect(QStringLiteral("Impressão Padrão Enviada com Sucesso!"));
+    QTest::keyClick(code, Qt::Key_P, Qt::ControlModifier);
+    const QByteArray coupon = m_test->printer().jobs().last().bytes();
+    QCOMPARE(coupon.count("                    R$ 0,99  R$ 0,50\r\n"), 3);
+    QVERIFY(coupon.contains("SUB-TOTAL R$.....:         R$ 1,50\r\n"));
+    QVERIFY(coupon.contains("TOTAL A PAGAR....:         R$ 1,50\r\n"));
+}
+
+enum class Panels { None, Customer, Payment, All };
+Q_DECLARE_METATYPE(Panels)
+
+void TestTFormFrenteCaixa::fitsTheScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<Panels>("panels");
+
+    for (const QSize& screen : {QSize(1024, 768), QSize(1366, 768)}) {
+        const auto row = [&screen](const char* what) -> QTestData& {
+            const QByteArray name = QByteArray::number(screen.width()) + ", " + what;
+            return QTest::newRow(name.constData()) << screen;
+        };
+        row("a long name") << Panels::None;
+        row("a long name and the customer panel") << Panels::Customer;
+        row("a long name and the payment panel") << Panels::Payment;
+        row("every panel at once") << Panels::All;
+    }
+}
+
+void TestTFormFrenteCaixa::fitsTheScreen() {
+    QFETCH(QSize, screen);
+    QFETCH(Panels, panels);
+
+    const QString longName =
+        QStringLiteral("PARAFUSO SEXTAVADO 1/4 X 2\" INOX COM PORCA E ARRUELA");
+    m_test->build().product(30, {{QStringLiteral("Descricao"), longName},
+                                 {QStringLiteral("Valor"), 1234567.89},
+                                 {QStringLiteral("MonitorarEstq"), QStringLiteral("N")}});
+    m_test->build().customer(
+        {{QStringLiteral("Codigo"), 42},
+         {QStringLiteral("Nome"),
+          QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA DE ALBUQUERQUE")}});
+    LoggedUser user = m_user;
+    user.name = QStringLiteral("FRANCISCO DE ASSIS NASCIMENTO PEREIRA DA COSTA");
+    TFormFrenteCaixa window(m_test->context(), user);
+    window.resize(screen);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* customerCode = childWidget<QLineEdit>(window, "EdCodCliente");
+    QTest::keyClicks(customerCode, QStringLiteral("42"));
+    QTest::keyClick(customerCode, Qt::Key_Return);
+    QTest::keyClick(window.focusWidget(), Qt::Key_F9);
+    auto* code = childWidget<QLineEdit>(window, "EdCodigo");
+    QTest::keyClicks(code, QStringLiteral("30"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(text(window, "LabTitulo"), longName.left(50));
+    if (panels == Panels::Payment || panels == Panels::All)
+        QTest::keyClick(code, Qt::Key_F6);
+    if (panels == Panels::Customer || panels == Panels::All)
+        QTest::keyClick(code, Qt::Key_C, Qt::ControlModifier);
+    if (panels == Panels::All) {
+        QTest::keyClick(code, Qt::Key_F1);
+        QTest::keyClick(code, Qt::Key_X, Qt::ControlModifier);
+    }
+    // Each nested layout takes in its children's new sizes on its own posted request.
+    for (int depth = 0; depth < 8; ++depth)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    QVERIFY2(window.minimumSizeHint().width() <= screen.width() &&
+                 window.minimumSizeHint().height() <= screen.height(),
+             qPrintable(QStringLiteral("%1 × %2")
+                            .arg(window.minimumSizeHint().width())
+                            .arg(window.minimumSizeHint().height())));
+    QCOMPARE(window.size(), screen);
+    // The total, the change and the buttons on the right stay on the screen.
+    for (const char* name : {"LabTotal", "LabTroco", "BtComfirmarFinalizacao", "BtSair"}) {
+        const QWidget* shown = childWidget<QWidget>(window, name);
+        const QRect inWindow(shown->mapTo(&window, QPoint(0, 0)), shown->size());
+        QVERIFY2(window.rect().contains(inWindow), name);
+    }
 }
 
 QTEST_MAIN(TestTFormFrenteCaixa)

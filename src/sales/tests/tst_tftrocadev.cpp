@@ -14,6 +14,7 @@
 #include "sales/ui/exchangewindows.h"
 #include "sales/ui/tftrocadev.h"
 #include "shell/ui/commandwindows.h"
+#include "shell/core/discountsettings.h"
 #include "support/childwidget.h"
 #include "support/testcontext.h"
 
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void voucherPanelPrintsTheVoucher();
     void voucherNeedsAValue();
     void windowIsRegistered();
+    void fitsTheScreenWithLongTexts();
 
 private:
     std::unique_ptr<TFTrocaDev> shownWindow();
@@ -170,23 +172,41 @@ void TestTFTrocaDev::removesTheSelectedLine() {
 }
 
 void TestTFTrocaDev::correctsTheDiscountAndSaves() {
+    DiscountSettings limit(m_test->db());
+    limit.typed(QStringLiteral("20"));
+    limit.save();
     const std::unique_ptr<TFTrocaDev> window = shownWindow();
     auto* discount = childWidget<QLineEdit>(*window, "EdVLDesconto");
     auto* seller = childWidget<QLineEdit>(*window, "EdCodVendedor");
-    discount->selectAll();
-    QTest::keyClicks(discount, QStringLiteral("3,5x"));
-    QCOMPARE(discount->text(), QStringLiteral("3,5"));
+    auto* save = childWidget<QPushButton>(*window, "BtSalvar");
+    const auto stored = [this] {
+        return Query::scalar(m_test->db(),
+                             QStringLiteral("SELECT \"VLDesconto\" || '/' || \"CodVendedor\" || "
+                                            "'/' || \"VrVenda\" FROM \"tbVendas\" WHERE "
+                                            "\"CodVenda\" = 2"))
+            .toString();
+    };
     seller->selectAll();
     QTest::keyClicks(seller, QStringLiteral("7"));
+    // 20 % of the 33,00 the sale came to: 6,60 at most.
+    discount->selectAll();
+    QTest::keyClicks(discount, QStringLiteral("6,61"));
+    m_test->messages().expect(QString::fromUtf8(DiscountSettings::RefusedMessage));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(stored(), QStringLiteral("2.0/1.0/33.0"));
+    QCOMPARE(discount->text(), QStringLiteral("6,61"));
+    QCOMPARE(seller->text(), QStringLiteral("7"));
+    QCOMPARE(QApplication::focusWidget(), discount);
+    QCOMPARE(discount->selectedText(), QStringLiteral("6,61"));
+
+    QTest::keyClicks(discount, QStringLiteral("3,5x"));
+    QCOMPARE(discount->text(), QStringLiteral("3,5"));
     m_test->messages().expect(Exchange::SavedMessage);
-    QTest::mouseClick(childWidget<QPushButton>(*window, "BtSalvar"), Qt::LeftButton);
-    QCOMPARE(Query::scalar(m_test->db(),
-                           QStringLiteral("SELECT \"VLDesconto\" || '/' || \"CodVendedor\" FROM "
-                                          "\"tbVendas\" WHERE \"CodVenda\" = 2"))
-                 .toString(),
-             QStringLiteral("3.5/7.0"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(stored(), QStringLiteral("3.5/7.0/31.5"));
     QCOMPARE(discount->text(), QStringLiteral("3,50"));
     QCOMPARE(seller->text(), QStringLiteral("007"));
+    QCOMPARE(childWidget<QLineEdit>(*window, "EdVrVenda")->text(), QStringLiteral("31,50"));
 }
 
 void TestTFTrocaDev::cancelsTheShownSale() {
@@ -275,6 +295,27 @@ void TestTFTrocaDev::windowIsRegistered() {
     const std::unique_ptr<QDialog> window =
         windows.create(MainCommand::TrocaDevolucoes, m_test->context(), LoggedUser{});
     QVERIFY(qobject_cast<TFTrocaDev*>(window.get()));
+}
+
+void TestTFTrocaDev::fitsTheScreenWithLongTexts() {
+    m_test->build().sale(
+        {{QStringLiteral("NomeCliente"),
+          QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA DE ALBUQUERQUE")},
+         {QStringLiteral("ForPagamento"), QStringLiteral("CARTAO CREDITO")}},
+        {{1, 1234.5, 1234567.89}});
+    Query::run(
+        m_test->db(),
+        QStringLiteral("UPDATE \"tbItems\" SET \"Descricao\" = :d WHERE \"ValorUni\" > 1000"),
+        {{QStringLiteral("d"),
+          QStringLiteral("PARAFUSO SEXTAVADO 1/4 X 2\" INOX COM PORCA E ARRUELA")}});
+    const std::unique_ptr<TFTrocaDev> window = shownWindow();
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGerarVale"), Qt::LeftButton);
+    for (int depth = 0; depth < 8; ++depth)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize needed = window->minimumSizeHint();
+    QVERIFY2(needed.width() <= 1024 && needed.height() <= 768,
+             qPrintable(QStringLiteral("%1 × %2").arg(needed.width()).arg(needed.height())));
+    QVERIFY(window->width() <= 1024 && window->height() <= 768);
 }
 
 QTEST_MAIN(TestTFTrocaDev)

@@ -5,7 +5,11 @@
 #include "common/password.h"
 #include "common/settings.h"
 #include "data/query.h"
+#include "common/numberformat.h"
 #include "products/core/products.h"
+#include "products/core/stockbalance.h"
+#include "sales/core/saleamounts.h"
+#include "sales/core/salecoupon.h"
 #include "sales/core/till.h"
 #include "shell/core/discountsettings.h"
 #include "shell/core/useraccounts.h"
@@ -19,6 +23,11 @@ namespace {
 
 constexpr double Martelo = 7891000100015; // monitored, price 2.675
 constexpr double Servico = 20;            // a service: never checked
+
+// All seventeen digits: QCOMPARE on doubles is fuzzy and lets 0.30000000000000004 pass for 0.3.
+QString exactly(double value) {
+    return QString::number(value, 'g', 17);
+}
 
 QVariant scalar(Database& db, const QString& sql, const QVariantMap& params = {}) {
     return Query::scalar(db, sql, params);
@@ -66,6 +75,13 @@ private Q_SLOTS:
     void leaving_data();
     void leaving();
     void customerPanel();
+    void amountsToTheCent_data();
+    void amountsToTheCent();
+    void refusedAmountsWriteNothing_data();
+    void refusedAmountsWriteNothing();
+    void changeOnceAnAmountIsTyped_data();
+    void changeOnceAnAmountIsTyped();
+    void saleTitleAfterAMessage();
 
 private:
     Database& db() { return m_test->db(); }
@@ -79,6 +95,21 @@ private:
         return scalar(
             db(), QStringLiteral("SELECT \"%1\" FROM \"tbVendas\" WHERE \"Chave\" = :k").arg(field),
             {{QStringLiteral("k"), key}});
+    }
+    // Every row of the sale tables, to show that a refused command wrote nothing.
+    QString salesSnapshot() {
+        QStringList rows;
+        for (const QString& table : {QStringLiteral("tbVendas"), QStringLiteral("tbItems")}) {
+            Query query(db(), QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"Chave\"").arg(table));
+            query.exec();
+            while (query.next()) {
+                QStringList values;
+                for (int i = 0; i < query.raw().record().count(); ++i)
+                    values << query.value(i).toString();
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        return rows.join(QLatin1Char('\n'));
     }
     void setDiscountLimit(double percent) {
         DiscountSettings settings(db());
@@ -716,6 +747,165 @@ void TestTill::customerPanel() {
     QCOMPARE(h.customerName, Till::Consumer);
     QCOMPARE(h.customerCode.toDouble(), 0.0);
     QVERIFY(!h.customerCode.isNull());
+}
+
+void TestTill::amountsToTheCent_data() {
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("lineTotal");
+    QTest::addColumn<double>("gross");
+    QTest::addColumn<double>("storedDiscount");
+    QTest::addColumn<double>("total");
+
+    // 0,5 × 0,99 is 0,495: each line shows 0,50, and so must their sum.
+    QTest::newRow("three lines of 0,495") << 0.99 << "0,5" << 3 << ""
+                                          << "0,50" << 1.5 << 0.0 << 1.5;
+    QTest::newRow("a third of a kilo") << 10.0 << "0,333" << 3 << ""
+                                       << "3,33" << 9.99 << 0.0 << 9.99;
+    // 0,1 + 0,1 + 0,1 is 0,30000000000000004 in binary.
+    QTest::newRow("a sum with binary noise") << 0.1 << "1" << 3 << ""
+                                             << "0,10" << 0.3 << 0.0 << 0.3;
+    QTest::newRow("the discount is rounded too") << 0.99 << "0,5" << 3 << "0,105"
+                                                 << "0,50" << 1.5 << 0.11 << 1.39;
+    QTest::newRow("half a cent off is a cent off") << 0.99 << "0,5" << 1 << "0,005"
+                                                   << "0,50" << 0.5 << 0.01 << 0.49;
+}
+
+void TestTill::amountsToTheCent() {
+    QFETCH(double, price);
+    QFETCH(QString, quantity);
+    QFETCH(int, lines);
+    QFETCH(QString, discount);
+    QFETCH(QString, lineTotal);
+    QFETCH(double, gross);
+    QFETCH(double, storedDiscount);
+    QFETCH(double, total);
+
+    constexpr double Code = 777;
+    Builders(db()).product(Code, {{QStringLiteral("Descricao"), QStringLiteral("BALA")},
+                                  {QStringLiteral("Valor"), price},
+                                  {QStringLiteral("MonitorarEstq"), QStringLiteral("N")}});
+    setDiscountLimit(50);
+    till().open();
+    const qint64 key = till().saleKey();
+    for (int i = 0; i < lines; ++i) {
+        const Till::AddResult added = till().addItem(QStringLiteral("777"), quantity);
+        QVERIFY(added.added());
+        QCOMPARE(added.itemTotalText, lineTotal);
+    }
+    if (!discount.isEmpty())
+        QVERIFY(!till().applyDiscount(discount).refused());
+
+    for (const Till::Item& item : till().items())
+        QCOMPARE(Till::moneyText(item.total()), lineTotal);
+    QCOMPARE(exactly(till().grossTotal()), exactly(gross));
+    // Stored exactly in cents: the same double as the amount written in decimals.
+    QCOMPARE(exactly(saleField(key, QStringLiteral("VrVenda")).toDouble()), exactly(total));
+    QCOMPARE(exactly(saleField(key, QStringLiteral("VLDesconto")).toDouble()),
+             exactly(storedDiscount));
+    QCOMPARE(exactly(till().header().total), exactly(total));
+
+    QVERIFY(till().openPayment().message.isEmpty());
+    QCOMPARE(exactly(saleField(key, QStringLiteral("VrRecebido")).toDouble()), exactly(total));
+    QVERIFY(till().closeSale(QStringLiteral("10,004")).closed);
+    QCOMPARE(exactly(saleField(key, QStringLiteral("VrRecebido")).toDouble()), exactly(10.0));
+    QCOMPARE(exactly(saleField(key, QStringLiteral("VrVenda")).toDouble()), exactly(total));
+
+    // The coupon prints what the screen showed and the database holds.
+    std::optional<SaleCoupon::Input> input = SaleCoupon::read(db(), key);
+    QVERIFY(input);
+    const QByteArray coupon = SaleCoupon::document(*input).bytes();
+    const auto line = [](const char* caption, double amount) -> QByteArray {
+        return QByteArray(caption) + NumberFormat::money(amount).toLatin1() + "\r\n";
+    };
+    const QByteArray itemLine = QByteArray("R$ ") + NumberFormat::money(price).toLatin1() +
+                                "  R$ " + lineTotal.toLatin1() + "\r\n";
+    QCOMPARE(coupon.count(itemLine), lines);
+    QVERIFY(coupon.contains(line("SUB-TOTAL R$.....:         R$ ", gross)));
+    QVERIFY(coupon.contains(line("DESCONTO.........:         R$ ", storedDiscount)));
+    QVERIFY(coupon.contains(line("TOTAL A PAGAR....:         R$ ", total)));
+}
+
+enum class Entry { Quantity, Discount };
+Q_DECLARE_METATYPE(Entry)
+
+void TestTill::refusedAmountsWriteNothing_data() {
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("negative quantity") << Entry::Quantity << "-3" << Till::InvalidQuantityMessage;
+    QTest::newRow("negative fraction") << Entry::Quantity << "-0,5" << Till::InvalidQuantityMessage;
+    QTest::newRow("zero quantity") << Entry::Quantity << "0" << Till::InvalidQuantityMessage;
+    QTest::newRow("zero with decimals")
+        << Entry::Quantity << "0,00" << Till::InvalidQuantityMessage;
+    QTest::newRow("negative discount")
+        << Entry::Discount << "-50" << SaleAmounts::NegativeDiscountMessage;
+    QTest::newRow("a cent below zero")
+        << Entry::Discount << "-0,01" << SaleAmounts::NegativeDiscountMessage;
+}
+
+void TestTill::refusedAmountsWriteNothing() {
+    QFETCH(Entry, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    setDiscountLimit(10);
+    till().open();
+    QVERIFY(till().addItem(QStringLiteral("7891000100015"), QStringLiteral("2")).added());
+    const QString before = salesSnapshot();
+    const double balance = StockBalance(db()).tillBalance(Martelo);
+
+    QString shown;
+    if (entry == Entry::Quantity) {
+        const Till::AddResult result = till().addItem(QStringLiteral("7891000100015"), typed);
+        QVERIFY(!result.added());
+        QCOMPARE(result.title, QStringLiteral("MARTELO"));
+        shown = result.message;
+    } else {
+        shown = till().applyDiscount(typed).message;
+    }
+    QCOMPARE(shown, message);
+    QCOMPARE(salesSnapshot(), before);
+    QCOMPARE(StockBalance(db()).tillBalance(Martelo), balance);
+    QCOMPARE(till().header().total, 5.36);
+}
+
+void TestTill::changeOnceAnAmountIsTyped_data() {
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("nothing typed") << ""
+                                   << "0,00";
+    QTest::newRow("the amount reset to zero") << "0,00"
+                                              << "0,00";
+    QTest::newRow("less than the total") << "10"
+                                         << "-3,50";
+    QTest::newRow("more than the total") << "20"
+                                         << "6,50";
+}
+
+void TestTill::changeOnceAnAmountIsTyped() {
+    QFETCH(QString, received);
+    QFETCH(QString, change);
+
+    till().open();
+    QVERIFY(till().addItem(QStringLiteral("20"), QStringLiteral("0,27")).added());
+    QCOMPARE(till().header().total, 13.5);
+    QCOMPARE(till().changeText(received), change);
+}
+
+void TestTill::saleTitleAfterAMessage() {
+    till().open();
+    QCOMPARE(till().saleTitle(), Till::TitleFree);
+    QVERIFY(till().addItem(QStringLiteral("20"), QStringLiteral("1")).added());
+    QVERIFY(till().addItem(QStringLiteral("7891000100015"), QStringLiteral("1")).added());
+    QVERIFY(!till().addItem(QStringLiteral("999"), QStringLiteral("1")).added());
+    QCOMPARE(till().saleTitle(), QStringLiteral("MARTELO"));
+    QVERIFY(!till().removeItem(till().items().last().key).refused());
+    QCOMPARE(till().saleTitle(), QStringLiteral("MAO DE OBRA"));
 }
 
 QTEST_GUILESS_MAIN(TestTill)

@@ -26,6 +26,7 @@
 #include "products/ui/tfconsulta.h"
 #include "registries/ui/tf_pesquisa.h"
 #include "registries/ui/tformcadastro.h"
+#include "common/ui/elidedlabel.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/lettercasevalidator.h"
@@ -34,8 +35,7 @@ namespace {
 
 const QString Money = QStringLiteral("########0.00");
 
-QLabel* bigLabel(const QString& name, int pointSize, const QString& text = {}) {
-    auto* label = new QLabel(text);
+QLabel* bigLabel(const QString& name, int pointSize, QLabel* label = new QLabel) {
     label->setObjectName(name);
     QFont font = label->font();
     font.setPointSize(pointSize);
@@ -113,7 +113,9 @@ QWidget* TFormFrenteCaixa::buildTitleArea() {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_title = bigLabel(QStringLiteral("LabTitulo"), 22);
+    // A product's description can be longer than the screen is wide: it is cut, never widening
+    // the till.
+    m_title = bigLabel(QStringLiteral("LabTitulo"), 22, new ElidedLabel);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFrameShape(QFrame::Panel);
     m_title->setFrameShadow(QFrame::Sunken);
@@ -145,7 +147,7 @@ QWidget* TFormFrenteCaixa::buildCustomerPanel() {
     m_customerName->setReadOnly(true);
     m_sellerCode = field(QStringLiteral("EdCodVendedor"), 10);
     m_remarks = field(QStringLiteral("EdObs"), 255);
-    m_panelOperator = new QLabel;
+    m_panelOperator = new ElidedLabel;
     m_panelOperator->setObjectName(QStringLiteral("LabOperadorCliente"));
     m_panelOperator->setText(QStringLiteral("Operador (a) ") + m_user.name);
 
@@ -163,8 +165,7 @@ QWidget* TFormFrenteCaixa::buildCustomerPanel() {
     form->addRow(QStringLiteral("Observações:"), m_remarks);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_panelOperator);
-    buttons->addStretch();
+    buttons->addWidget(m_panelOperator, 1);
     auto* confirm = new QPushButton(QStringLiteral("Comfirmar (F9)"));
     confirm->setObjectName(QStringLiteral("BtComfirmarCliente"));
     confirm->setFocusPolicy(Qt::NoFocus);
@@ -309,10 +310,14 @@ QWidget* TFormFrenteCaixa::buildSideBar() {
     m_date->setObjectName(QStringLiteral("LabData"));
     m_seller = new QLabel;
     m_seller->setObjectName(QStringLiteral("LabVendedor"));
-    m_operator = new QLabel(QStringLiteral("Operador: ") + m_user.name);
+    m_customer = new ElidedLabel;
+    m_customer->setObjectName(QStringLiteral("LabCliente"));
+    m_operator = new ElidedLabel;
+    m_operator->setText(QStringLiteral("Operador: ") + m_user.name);
     m_operator->setObjectName(QStringLiteral("LabOperador"));
     saleLayout->addWidget(m_saleNumber);
     saleLayout->addWidget(m_date);
+    saleLayout->addWidget(m_customer);
     saleLayout->addWidget(m_seller);
     saleLayout->addWidget(m_operator);
     layout->addWidget(sale);
@@ -398,7 +403,37 @@ void TFormFrenteCaixa::welcomeTick() {
 }
 
 void TFormFrenteCaixa::run(const std::function<void()>& command) {
-    runShowingDatabaseErrors(m_context.messages, command);
+    runShowingDatabaseErrors(m_context.messages, [this, &command] {
+        storeTyped();
+        command();
+    });
+}
+
+void TFormFrenteCaixa::keepTyped() {
+    runShowingDatabaseErrors(m_context.messages, [this] { storeTyped(); });
+}
+
+// The customer panel is bound to the sale: what was typed in it reaches the sale by every way
+// the panel is left, not only by its own Enter and F9 (hiding it, a click elsewhere, a scanned
+// item, any other command, closing the till). Each box is taken once per change.
+void TFormFrenteCaixa::storeTyped() {
+    if (m_sellerCode->isModified()) {
+        m_sellerCode->setModified(false);
+        const Till::Refusal refusal = m_till.setSeller(m_sellerCode->text());
+        if (refusal.refused())
+            inform(refusal.message);
+    }
+    if (m_remarks->isModified()) {
+        m_remarks->setModified(false);
+        const Till::Refusal refusal = m_till.setRemarks(m_remarks->text());
+        if (refusal.refused())
+            inform(refusal.message);
+    }
+    if (m_customerCode->isModified()) {
+        m_customerCode->setModified(false);
+        if (!m_customerCode->text().trimmed().isEmpty())
+            takeCustomerCode();
+    }
 }
 
 void TFormFrenteCaixa::inform(const QString& text) {
@@ -444,6 +479,7 @@ void TFormFrenteCaixa::showSale() {
                                 ? QString()
                                 : NumberFormat::format(h.customerCode.toDouble(), QString()));
     m_customerName->setText(h.customerName);
+    m_customer->setText(QStringLiteral("Cliente: ") + h.customerName);
     m_sellerCode->setText(h.sellerCode.isNull()
                               ? QString()
                               : NumberFormat::format(h.sellerCode.toDouble(), QString()));
@@ -476,6 +512,12 @@ void TFormFrenteCaixa::showSale() {
         m_grid->selectRow(static_cast<int>(items.size()) - 1);
 }
 
+void TFormFrenteCaixa::showCustomer() {
+    const Till::Header h = m_till.header();
+    m_customerName->setText(h.customerName);
+    m_customer->setText(QStringLiteral("Cliente: ") + h.customerName);
+}
+
 void TFormFrenteCaixa::showStatus(const Till::Status& status) {
     m_title->setText(status.title);
     m_quantity->setText(QStringLiteral("01"));
@@ -499,6 +541,13 @@ void TFormFrenteCaixa::resetEntry() {
     m_quantity->setText(QStringLiteral("01"));
 }
 
+// A box is left for good when the focus goes elsewhere in the till, not when a menu or another
+// window (a message box, a search) only borrows it.
+bool TFormFrenteCaixa::leftForGood(const QFocusEvent* event) {
+    return event->reason() != Qt::PopupFocusReason &&
+           event->reason() != Qt::ActiveWindowFocusReason;
+}
+
 bool TFormFrenteCaixa::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && handleKey(watched, static_cast<QKeyEvent*>(event)))
         return true;
@@ -506,12 +555,14 @@ bool TFormFrenteCaixa::eventFilter(QObject* watched, QEvent* event) {
         findSale();
         return true;
     }
-    if (event->type() == QEvent::FocusOut && watched == m_sellerCode &&
-        !m_customerPanel->isHidden() && !m_confirming &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        !m_customerPanel->isAncestorOf(focusWidget()))
-        confirmCustomerPanel();
+    if (event->type() == QEvent::FocusOut && leftForGood(static_cast<QFocusEvent*>(event))) {
+        if (watched == m_sellerCode && !m_customerPanel->isHidden() && !m_confirming &&
+            !m_customerPanel->isAncestorOf(focusWidget()))
+            confirmCustomerPanel();
+        else if ((watched == m_remarks && m_remarks->isModified()) ||
+                 (watched == m_customerCode && m_customerCode->isModified()))
+            keepTyped();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -693,6 +744,7 @@ void TFormFrenteCaixa::addItem() {
             return;
         case Outcome::QuantityAboveStock:
         case Outcome::NotANumber:
+        case Outcome::InvalidQuantity:
             m_title->setText(result.title);
             m_unitPrice->setText(result.unitPriceText);
             inform(result.message);
@@ -751,25 +803,34 @@ void TFormFrenteCaixa::focusProductCode() {
 }
 
 void TFormFrenteCaixa::customerByCode() {
+    // Looked up here, not again as a change left behind.
+    m_customerCode->setModified(false);
     run([this] {
-        switch (m_till.customerByCode(m_customerCode->text())) {
-        case Till::CustomerResult::Found:
+        if (takeCustomerCode()) {
             showSale();
             m_sellerCode->setFocus();
             m_sellerCode->selectAll();
-            break;
-        case Till::CustomerResult::SaleClosed:
-            inform(Till::SaleClosedEditMessage);
-            break;
-        case Till::CustomerResult::NotFound:
-            if (m_context.messages.confirm(Till::CustomerNotFoundQuestion, QStringLiteral("Erro"),
-                                           Messages::Icon::Error)) {
-                TFormCadastro customers(m_context, m_user, this);
-                customers.exec();
-            }
-            break;
         }
     });
+}
+
+bool TFormFrenteCaixa::takeCustomerCode() {
+    switch (m_till.customerByCode(m_customerCode->text())) {
+    case Till::CustomerResult::Found:
+        showCustomer();
+        return true;
+    case Till::CustomerResult::SaleClosed:
+        inform(Till::SaleClosedEditMessage);
+        return false;
+    case Till::CustomerResult::NotFound:
+        if (m_context.messages.confirm(Till::CustomerNotFoundQuestion, QStringLiteral("Erro"),
+                                       Messages::Icon::Error)) {
+            TFormCadastro customers(m_context, m_user, this);
+            customers.exec();
+        }
+        return false;
+    }
+    return false;
 }
 
 void TFormFrenteCaixa::customerSearch() {
@@ -778,6 +839,8 @@ void TFormFrenteCaixa::customerSearch() {
 }
 
 void TFormFrenteCaixa::takeCustomer(const CustomerPick::Customer& customer) {
+    // The customer picked replaces a code typed before the search.
+    m_customerCode->setModified(false);
     run([this, &customer] {
         const Till::Refusal refusal = m_till.takeCustomer(customer);
         if (refusal.refused())
@@ -797,20 +860,8 @@ void TFormFrenteCaixa::confirmCustomerPanel() {
     if (m_confirming)
         return;
     m_confirming = true;
+    // What the panel holds reaches the sale through run() first.
     run([this] {
-        const Till::Header h = m_till.header();
-        if (!h.isClosed()) {
-            const QString seller = h.sellerCode.isNull()
-                                       ? QString()
-                                       : NumberFormat::format(h.sellerCode.toDouble(), QString());
-            if (m_sellerCode->text().trimmed() != seller) {
-                const Till::Refusal refusal = m_till.setSeller(m_sellerCode->text());
-                if (refusal.refused())
-                    inform(refusal.message);
-            }
-            if (m_remarks->text() != h.remarks)
-                m_till.setRemarks(m_remarks->text());
-        }
         m_till.confirmCustomer();
         m_customerPanel->hide();
         showSale();
@@ -820,6 +871,7 @@ void TFormFrenteCaixa::confirmCustomerPanel() {
 }
 
 void TFormFrenteCaixa::hideCustomerPanel() {
+    keepTyped();
     m_customerPanel->hide();
     m_code->setFocus();
 }
@@ -881,7 +933,13 @@ void TFormFrenteCaixa::paymentKey() {
     m_paymentPanel->setVisible(m_paymentPanel->isHidden());
     m_paymentButton->setChecked(!m_paymentPanel->isHidden());
     if (!m_paymentPanel->isHidden()) {
-        selectCurrentForm();
+        run([this] {
+            selectCurrentForm();
+            // A message of the last scan (an unknown code) is no title for paying.
+            if (m_till.header().isOpen())
+                m_title->setText(m_till.saleTitle());
+            showChange();
+        });
         m_received->setFocus();
         m_received->selectAll();
     } else {
@@ -909,6 +967,7 @@ void TFormFrenteCaixa::finalise() {
         }
         m_received->setText(m_total->text());
         showChange();
+        m_title->setText(m_till.saleTitle());
         m_received->setFocus();
         m_received->selectAll();
     });

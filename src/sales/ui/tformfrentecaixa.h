@@ -13,6 +13,7 @@
 #include "shell/core/useraccounts.h"
 
 class QButtonGroup;
+class QFocusEvent;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -67,10 +68,17 @@ private:
 
     bool handleKey(QObject* watched, QKeyEvent* event);
     bool handleEnter(QObject* watched);
+    // Every command first takes what was typed in the customer panel.
     void run(const std::function<void()>& command);
+    // Takes what was typed in the customer panel, showing a database error.
+    void keepTyped();
+    void storeTyped();
+    bool takeCustomerCode();
+    static bool leftForGood(const QFocusEvent* event);
     void inform(const QString& text);
 
     void showSale();
+    void showCustomer();
     void showStatus(const Till::Status& status);
     void showChange();
     void resetEntry();
@@ -122,6 +130,7 @@ private:
     QLabel* m_seller = nullptr;
     QLabel* m_total = nullptr;
     QLabel* m_change = nullptr;
+    QLabel* m_customer = nullptr;
     QLabel* m_operator = nullptr;
     QLabel* m_welcome = nullptr;
     QTableWidget* m_grid = nullptr;

@@ -280,7 +280,15 @@ void TFTrocaDev::connectCommands() {
             [this] { run([this] { m_exchange->removeItem(); }); });
     connect(m_cancelSale, &QPushButton::clicked, this,
             [this] { run([this] { m_exchange->cancelSale(); }); });
-    connect(m_save, &QPushButton::clicked, this, [this] { run([this] { m_exchange->save(); }); });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        run([this] {
+            // The only refusal is the discount's: it stays as typed, to be corrected.
+            if (!m_exchange->save() && m_exchange->hasSale()) {
+                m_discount->setFocus();
+                m_discount->selectAll();
+            }
+        });
+    });
     connect(m_voucher, &QPushButton::clicked, this, &TFTrocaDev::openVoucher);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_seller, &QLineEdit::textEdited, this,

@@ -89,6 +89,10 @@ void applyAccessLevel(const QString& level, const QVariantMap& flags, ControlSta
     }
 }
 
+bool mayChangeRights(const QString& level) {
+    return level == QLatin1String("S");
+}
+
 bool permissionFlag(const QVariantMap& flags, const QString& field) {
     const QVariant value = flags.value(field);
     if (!value.isValid() || value.isNull())

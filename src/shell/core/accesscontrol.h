@@ -43,3 +43,9 @@ void applyAccessLevel(const QString& level, const QVariantMap& flags, ControlSta
 
 // True when the flag counts as set: any value but false; empty (never saved) counts as set.
 bool permissionFlag(const QVariantMap& flags, const QString& field);
+
+// Whether a user of this level may change anyone's level or the permission flags: only the
+// administrator ("S"). Whoever else reaches the user registry or the permission panel (level
+// "P" with flag 04, or flags never saved) sees them read-only, or could make themself
+// administrator.
+bool mayChangeRights(const QString& level);

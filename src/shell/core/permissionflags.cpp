@@ -31,16 +31,25 @@ bool PermissionFlags::isSet(const QString& field) const {
     return permissionFlag(values(), field);
 }
 
-void PermissionFlags::set(const QString& field, bool on) {
+bool PermissionFlags::canChange() const {
+    return mayChangeRights(m_sessionLevel);
+}
+
+bool PermissionFlags::set(const QString& field, bool on) {
+    if (!canChange())
+        return false;
     m_cursor.edit();
     m_cursor.setValue(field, on);
+    return true;
 }
 
 bool PermissionFlags::isPending() const {
     return m_cursor.state() == Cursor::State::Insert || m_cursor.state() == Cursor::State::Edit;
 }
 
-void PermissionFlags::save() {
+bool PermissionFlags::save() {
+    if (!canChange())
+        return false;
     m_cursor.edit();
-    m_cursor.post();
+    return m_cursor.post();
 }

@@ -11,5 +11,7 @@ std::unique_ptr<Database> openProgramDatabase(const ProgramFolders& folders,
     options.folder = alias.isEmpty() ? folders.defaultDatabaseFolder() : alias;
     options.createFolder = alias.isEmpty();
     options.tablePassword = settings.text(Settings::UsersTablePassword);
+    // A damaged file is refused before the program writes anything into it.
+    options.checkIntegrity = true;
     return std::make_unique<Database>(options);
 }

@@ -5,7 +5,6 @@
 #include "common/settings.h"
 #include "data/query.h"
 #include "platform/printercodepage.h"
-#include "platform/receiptdocument.h"
 
 ReceiptPrinterSettings::Row ReceiptPrinterSettings::read() const {
     Query q(m_db, QStringLiteral(
@@ -21,7 +20,5 @@ ReceiptPrinterSettings::Row ReceiptPrinterSettings::read() const {
 }
 
 QString ReceiptPrinterSettings::codePage(const Settings& settings) {
-    const QString page = settings.text(Settings::PrinterCodePage);
-    return PrinterCodePage::isKnown(page) ? page
-                                          : QString::fromLatin1(ReceiptDocument::DefaultCodePage);
+    return PrinterCodePage::resolved(settings.text(Settings::PrinterCodePage));
 }

@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "data/cursor.h"
 #include "platform/printercodepage.h"
+#include "platform/receiptprintermodel.h"
 #include "shell/core/receiptprintersettings.h"
 #include "shell/core/receipttestprint.h"
 
@@ -115,6 +116,25 @@ void ReceiptPrinterSetup::save() {
         m_settings.sync();
         m_pendingCodePage.reset();
     }
+}
+
+QString ReceiptPrinterSetup::codePageNotice() const {
+    const QString model = value(Choice::Daruma);
+    const QString page = value(Choice::CodePage);
+    if (!ReceiptPrinterModel::selectsCodePage(model) ||
+        !ReceiptPrinterModel::prologue(model, page).isEmpty())
+        return {};
+    QString modelCaption = model;
+    for (const Option& option : options(Choice::Daruma))
+        if (option.value == model)
+            modelCaption = option.caption;
+    QStringList selectable;
+    for (const QString& other : PrinterCodePage::offered())
+        if (!ReceiptPrinterModel::prologue(model, other).isEmpty())
+            selectable << other;
+    return QStringLiteral("A impressora %1 não tem a página de código %2: os acentos só sairão "
+                          "certos se ela já estiver configurada nessa página. Prefira %3.")
+        .arg(modelCaption, page, selectable.join(QStringLiteral(" ou ")));
 }
 
 ReceiptDocument ReceiptPrinterSetup::testPrint(const QDateTime& now) const {

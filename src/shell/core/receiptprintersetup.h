@@ -42,6 +42,10 @@ public:
     // "Salvar": stores the row and the code page; "Salvar" is unavailable again.
     void save();
 
+    // What the window says when the model shown selects code pages but has none for the page
+    // shown (its accents then depend on the page the printer was left in); empty otherwise.
+    QString codePageNotice() const;
+
     // "Testar Agora!": the test coupon for the model and code page shown.
     ReceiptDocument testPrint(const QDateTime& now) const;
 

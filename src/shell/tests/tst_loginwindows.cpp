@@ -13,6 +13,7 @@
 
 #include "common/password.h"
 #include "common/settings.h"
+#include "common/ui/windowtitle.h"
 #include "data/query.h"
 #include "shell/core/permissionflags.h"
 #include "shell/core/useraccounts.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void loginBoxesForceTheirCase_data();
     void loginBoxesForceTheirCase();
     void loginEnterMovesToTheNextControl();
+    void loginShowsItsWholeTitle();
     void loginOkWithAnEmptyBoxDoesNothing_data();
     void loginOkWithAnEmptyBoxDoesNothing();
     void loginRefusal_data();
@@ -69,6 +71,9 @@ private Q_SLOTS:
     void registryDefaultAdministratorRule();
     void registryDeleteAsksFirst();
     void registryCaptionsAndChoices();
+    void registryNeverStoresAUserWithoutALogin();
+    void registryShowsWhatTheSessionMayNotChange_data();
+    void registryShowsWhatTheSessionMayNotChange();
 
     void passwordChange_data();
     void passwordChange();
@@ -76,6 +81,7 @@ private Q_SLOTS:
     void permissionPanelCaptions();
     void permissionPanelSaveAppliesTheFlags();
     void permissionPanelSairLeavesTicksPending();
+    void permissionPanelIsReadOnlyToOthers();
 
 private:
     qint64 addUser(const QString& login, const QString& password, const QString& status) {
@@ -170,6 +176,17 @@ void TestLoginWindows::loginEnterMovesToTheNextControl() {
     QCOMPARE(QApplication::focusWidget(), childWidget<QPushButton>(dialog, "BtOk"));
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.user());
+}
+
+// The desktop showed "Login do... Balcora": the dialog was narrower than its title bar needs.
+void TestLoginWindows::loginShowsItsWholeTitle() {
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Balcora"));
+    TFLogin dialog(*m_accounts, *m_messages);
+    dialog.prepare();
+    showActive(dialog);
+    QVERIFY2(dialog.width() >= titleBarWidth(&dialog),
+             qPrintable(QStringLiteral("%1 < %2").arg(dialog.width()).arg(titleBarWidth(&dialog))));
+    QGuiApplication::setApplicationDisplayName(QString());
 }
 
 void TestLoginWindows::loginOkWithAnEmptyBoxDoesNothing_data() {
@@ -302,7 +319,7 @@ void TestLoginWindows::loginListIsFilledOnFirstOpeningOnly() {
 // ---- TFUsuarios -----------------------------------------------------------------------------
 
 void TestLoginWindows::registryGravarOnlyWhileEditing() {
-    UserRegistry registry(m_test->db(), *m_accounts, m_clock);
+    UserRegistry registry(m_test->db(), *m_accounts, m_clock, QStringLiteral("S"));
     TFUsuarios window(registry, *m_messages);
     showActive(window);
     QCOMPARE(window.windowTitle(), QStringLiteral("Cadastro de Usuários..."));
@@ -343,13 +360,14 @@ void TestLoginWindows::registryGravarOnlyWhileEditing() {
         QVERIFY(!level->isChecked()); // "N" is none of the choices
     QVERIFY(!childWidget<QCheckBox>(window, "CkBloqueado")->isChecked());
     typeText(name, QStringLiteral("caio"));
+    typeText(childWidget<QLineEdit>(window, "EdLogin"), QStringLiteral("caio"));
     QTest::mouseClick(gravar, Qt::LeftButton);
     QVERIFY(!gravar->isEnabled());
     QCOMPARE(registry.cursor().recordCount(), 4);
 }
 
 void TestLoginWindows::registryDefaultAdministratorRule() {
-    UserRegistry registry(m_test->db(), *m_accounts, m_clock);
+    UserRegistry registry(m_test->db(), *m_accounts, m_clock, QStringLiteral("S"));
     TFUsuarios window(registry, *m_messages);
     showActive(window);
     auto* login = childWidget<QLineEdit>(window, "EdLogin");
@@ -381,7 +399,7 @@ void TestLoginWindows::registryDefaultAdministratorRule() {
 }
 
 void TestLoginWindows::registryDeleteAsksFirst() {
-    UserRegistry registry(m_test->db(), *m_accounts, m_clock);
+    UserRegistry registry(m_test->db(), *m_accounts, m_clock, QStringLiteral("S"));
     TFUsuarios window(registry, *m_messages);
     showActive(window);
     QTest::mouseClick(childWidget<QToolButton>(window, "NavProximo"), Qt::LeftButton);
@@ -401,7 +419,7 @@ void TestLoginWindows::registryDeleteAsksFirst() {
 }
 
 void TestLoginWindows::registryCaptionsAndChoices() {
-    UserRegistry registry(m_test->db(), *m_accounts, m_clock);
+    UserRegistry registry(m_test->db(), *m_accounts, m_clock, QStringLiteral("S"));
     TFUsuarios window(registry, *m_messages);
     showActive(window);
     QStringList buttons;
@@ -436,6 +454,109 @@ void TestLoginWindows::registryCaptionsAndChoices() {
     QCOMPARE(stored("STATUS"), QStringLiteral("N"));
     QCOMPARE(stored("ADMIN"), QStringLiteral("O"));
     QVERIFY(blocked->isChecked());
+}
+
+void TestLoginWindows::registryNeverStoresAUserWithoutALogin() {
+    UserRegistry registry(m_test->db(), *m_accounts, m_clock, QStringLiteral("S"));
+    TFUsuarios window(registry, *m_messages);
+    showActive(window);
+    auto* novo = childWidget<QPushButton>(window, "BtNovo");
+    auto* name = childWidget<QLineEdit>(window, "EdNome");
+    auto* login = childWidget<QLineEdit>(window, "EdLogin");
+    const auto storedUsers = [&] {
+        m_test->unlockUsers();
+        return Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"USUARIOS\""))
+            .toInt();
+    };
+
+    // "Novo" twice: still one new row, nothing stored, nothing asked.
+    QTest::mouseClick(novo, Qt::LeftButton);
+    QTest::mouseClick(novo, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), name);
+    QCOMPARE(storedUsers(), 3);
+
+    // A name without a login: "Novo", "Gravar" and the navigator ask for the login.
+    typeText(name, QStringLiteral("caio"));
+    for (QWidget* button :
+         std::initializer_list<QWidget*>{novo, childWidget<QPushButton>(window, "BtGravar"),
+                                         childWidget<QToolButton>(window, "NavAnterior")}) {
+        m_messages->expect(QStringLiteral("Informe o Login do Usuário!"),
+                           QStringLiteral("Cadastro de Usuários..."), Messages::Icon::Warning);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(m_messages->done());
+        QCOMPARE(QApplication::focusWidget(), login);
+        QCOMPARE(name->text(), QStringLiteral("CAIO"));
+        QCOMPARE(storedUsers(), 3);
+    }
+
+    typeText(login, QStringLiteral("caio"));
+    QTest::mouseClick(childWidget<QPushButton>(window, "BtGravar"), Qt::LeftButton);
+    QCOMPARE(storedUsers(), 4);
+}
+
+void TestLoginWindows::registryShowsWhatTheSessionMayNotChange_data() {
+    QTest::addColumn<QString>("session");
+    QTest::newRow("administrator") << QStringLiteral("S");
+    QTest::newRow("personalised") << QStringLiteral("P");
+    QTest::newRow("flags never saved, level N") << QStringLiteral("N");
+}
+
+void TestLoginWindows::registryShowsWhatTheSessionMayNotChange() {
+    QFETCH(QString, session);
+    const bool administrator = session == QLatin1String("S");
+    m_test->unlockUsers();
+    Query::run(m_test->db(), QStringLiteral("UPDATE \"USUARIOS\" SET \"ADMIN\" = 'S' "
+                                            "WHERE \"LOGIN\" = 'BETO'"));
+    m_test->db().removePasswords();
+    UserRegistry registry(m_test->db(), *m_accounts, m_clock, session);
+    TFUsuarios window(registry, *m_messages);
+    showActive(window);
+    auto* name = childWidget<QLineEdit>(window, "EdNome");
+    auto* password = childWidget<QLineEdit>(window, "EdSenha");
+    auto* excluir = childWidget<QPushButton>(window, "BtExcluir");
+    auto* blocked = childWidget<QCheckBox>(window, "CkBloqueado");
+    auto* makeAdministrator = childWidget<QRadioButton>(window, "NivelS");
+    const auto levelsEnabled = [&] {
+        QList<bool> enabled;
+        for (QRadioButton* level :
+             childWidget<QGroupBox>(window, "GrupoNivel")->findChildren<QRadioButton*>())
+            enabled << level->isEnabled();
+        return enabled;
+    };
+    const QList<bool> levelsAsSession(4, administrator);
+
+    // SUP, an administrator: only an administrator edits its row.
+    QCOMPARE(name->isEnabled(), administrator);
+    QCOMPARE(password->isEnabled(), administrator);
+    QVERIFY(!excluir->isEnabled());
+
+    // ANA, of level "V": her row is open to edit, her level only to an administrator.
+    QTest::mouseClick(childWidget<QToolButton>(window, "NavProximo"), Qt::LeftButton);
+    QCOMPARE(name->text(), QStringLiteral("ANA"));
+    QVERIFY(name->isEnabled());
+    QVERIFY(password->isEnabled());
+    QVERIFY(blocked->isEnabled());
+    QVERIFY(excluir->isEnabled());
+    QCOMPARE(levelsEnabled(), levelsAsSession);
+    tick(makeAdministrator);
+    QCOMPARE(makeAdministrator->isChecked(), administrator);
+    auto* gravar = childWidget<QPushButton>(window, "BtGravar");
+    QCOMPARE(gravar->isEnabled(), administrator);
+    QTest::mouseClick(gravar, Qt::LeftButton);
+    m_test->unlockUsers();
+    QCOMPARE(Query::scalar(m_test->db(),
+                           QStringLiteral("SELECT \"ADMIN\" FROM \"USUARIOS\" WHERE \"ID\" = :id"),
+                           {{QStringLiteral("id"), m_ana}})
+                 .toString(),
+             administrator ? QStringLiteral("S") : QStringLiteral("V"));
+
+    // BETO, an administrator: read-only to anyone else.
+    QTest::mouseClick(childWidget<QToolButton>(window, "NavProximo"), Qt::LeftButton);
+    QCOMPARE(name->text(), QStringLiteral("BETO"));
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             name, childWidget<QLineEdit>(window, "EdLogin"), password, blocked, excluir})
+        QCOMPARE(control->isEnabled(), administrator);
+    QCOMPARE(levelsEnabled(), levelsAsSession);
 }
 
 // ---- TFAlteraSenha --------------------------------------------------------------------------
@@ -539,6 +660,7 @@ void TestLoginWindows::permissionPanelCaptions() {
 
 void TestLoginWindows::permissionPanelSaveAppliesTheFlags() {
     PermissionFlags flags(m_test->db());
+    flags.setSessionLevel(QStringLiteral("S"));
     PermissionPanel panel(flags, *m_messages);
     QSignalSpy applied(&panel, &PermissionPanel::applyRequested);
     showActive(panel);
@@ -564,6 +686,7 @@ void TestLoginWindows::permissionPanelSaveAppliesTheFlags() {
 
 void TestLoginWindows::permissionPanelSairLeavesTicksPending() {
     PermissionFlags flags(m_test->db());
+    flags.setSessionLevel(QStringLiteral("S"));
     PermissionPanel panel(flags, *m_messages);
     QSignalSpy closed(&panel, &PermissionPanel::closeRequested);
     QSignalSpy applied(&panel, &PermissionPanel::applyRequested);
@@ -579,6 +702,36 @@ void TestLoginWindows::permissionPanelSairLeavesTicksPending() {
         Query::scalar(m_test->db(), QStringLiteral("SELECT \"01\" FROM \"Checkbox\"")).isNull());
     showActive(panel);
     QVERIFY(!childWidget<QCheckBox>(panel, "Flag01")->isChecked());
+}
+
+void TestLoginWindows::permissionPanelIsReadOnlyToOthers() {
+    PermissionFlags flags(m_test->db());
+    flags.setSessionLevel(QStringLiteral("P"));
+    PermissionPanel panel(flags, *m_messages);
+    QSignalSpy applied(&panel, &PermissionPanel::applyRequested);
+    showActive(panel);
+    auto* save = childWidget<QPushButton>(panel, "BtSalvarTestar");
+    QVERIFY(!save->isEnabled());
+    for (QCheckBox* box : panel.findChildren<QCheckBox*>()) {
+        QVERIFY(box->isChecked()); // never saved: every flag counts as set
+        QVERIFY(!box->isEnabled());
+    }
+    tick(childWidget<QCheckBox>(panel, "Flag04"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(applied.count(), 0);
+    QVERIFY(!flags.isPending());
+    QVERIFY(flags.isSet(QStringLiteral("04")));
+    QCOMPARE(
+        Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"Checkbox\"")).toInt(),
+        0);
+    QVERIFY(childWidget<QPushButton>(panel, "BtSair")->isEnabled());
+
+    // Shown again to an administrator, the panel is editable.
+    panel.hide();
+    flags.setSessionLevel(QStringLiteral("S"));
+    showActive(panel);
+    QVERIFY(save->isEnabled());
+    QVERIFY(childWidget<QCheckBox>(panel, "Flag04")->isEnabled());
 }
 
 QTEST_MAIN(TestLoginWindows)

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void emptyTableCountsEveryFlagAsSet();
     void firstSaveInsertsTheRowAndLaterSavesUpdateIt();
     void pendingTicksAreReadButNotWritten();
+    void onlyTheAdministratorChangesTheFlags_data();
+    void onlyTheAdministratorChangesTheFlags();
 
 private:
     int rows() {
@@ -36,6 +38,7 @@ void TestPermissionFlags::emptyTableCountsEveryFlagAsSet() {
 
 void TestPermissionFlags::firstSaveInsertsTheRowAndLaterSavesUpdateIt() {
     PermissionFlags flags(m_test->db());
+    flags.setSessionLevel(QStringLiteral("S"));
     flags.set(QStringLiteral("08"), false);
     flags.save();
     QVERIFY(!flags.isPending());
@@ -55,6 +58,7 @@ void TestPermissionFlags::firstSaveInsertsTheRowAndLaterSavesUpdateIt() {
 
 void TestPermissionFlags::pendingTicksAreReadButNotWritten() {
     PermissionFlags flags(m_test->db());
+    flags.setSessionLevel(QStringLiteral("S"));
     flags.save(); // an empty row
     QCOMPARE(rows(), 1);
     flags.set(QStringLiteral("01"), false);
@@ -62,6 +66,38 @@ void TestPermissionFlags::pendingTicksAreReadButNotWritten() {
     QVERIFY(!flags.isSet(QStringLiteral("01")));
     const PermissionFlags other(m_test->db());
     QVERIFY(other.isSet(QStringLiteral("01")));
+}
+
+void TestPermissionFlags::onlyTheAdministratorChangesTheFlags_data() {
+    QTest::addColumn<QString>("session"); // null: nobody logged in yet
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("administrator") << QStringLiteral("S") << true;
+    QTest::newRow("personalised") << QStringLiteral("P") << false;
+    QTest::newRow("new user's level N") << QStringLiteral("N") << false;
+    QTest::newRow("service orders") << QStringLiteral("O") << false;
+    QTest::newRow("sales") << QStringLiteral("V") << false;
+    QTest::newRow("nobody logged in") << QString() << false;
+}
+
+void TestPermissionFlags::onlyTheAdministratorChangesTheFlags() {
+    QFETCH(QString, session);
+    QFETCH(bool, allowed);
+
+    PermissionFlags flags(m_test->db());
+    if (!session.isNull())
+        flags.setSessionLevel(session);
+    QCOMPARE(flags.canChange(), allowed);
+    QCOMPARE(flags.set(QStringLiteral("04"), false), allowed);
+    QCOMPARE(flags.isPending(), allowed);
+    QCOMPARE(flags.save(), allowed);
+    QCOMPARE(rows(), allowed ? 1 : 0);
+    QCOMPARE(PermissionFlags(m_test->db()).isSet(QStringLiteral("04")), !allowed);
+
+    // An administrator logging in after them may change them again.
+    flags.setSessionLevel(QStringLiteral("S"));
+    QVERIFY(flags.set(QStringLiteral("04"), true));
+    QVERIFY(flags.save());
+    QVERIFY(PermissionFlags(m_test->db()).isSet(QStringLiteral("04")));
 }
 
 QTEST_GUILESS_MAIN(TestPermissionFlags)

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void theCodePageShownIsOneTheSystemKnows();
     void aCodePageChoiceIsSavedAsASetting();
     void theTestPrintFollowsTheChoicesShown();
+    void theWindowSaysWhenThePrinterCannotBeToldThePage_data();
+    void theWindowSaysWhenThePrinterCannotBeToldThePage();
 
 private:
     int rowCount() const;
@@ -90,20 +92,23 @@ QString TestReceiptPrinterSetup::stored(const QString& field) const {
 
 void TestReceiptPrinterSetup::testPrintBytes_data() {
     QTest::addColumn<QString>("model");
+    QTest::addColumn<QByteArray>("prologue");
     QTest::addColumn<QByteArray>("ending");
-    QTest::newRow("Epson-TM20: five lines and its cut")
-        << QStringLiteral("E") << QByteArray("\r\n\r\n\r\n\r\n\r\n\x1d\x6b\x56\x6b\x01");
+    QTest::newRow("Epson-TM20: its page (IBM850), five lines and its cut")
+        << QStringLiteral("E") << QByteArray("\x1b\x74\x02")
+        << QByteArray("\r\n\r\n\r\n\r\n\r\n\x1d\x56\x42\x00", 14);
     QTest::newRow("model not chosen yet: eight lines, no cut")
-        << QString() << QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+        << QString() << QByteArray() << QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
 
 void TestReceiptPrinterSetup::testPrintBytes() {
     QFETCH(QString, model);
+    QFETCH(QByteArray, prologue);
     QFETCH(QByteArray, ending);
 
     const ReceiptDocument document =
         ReceiptTestPrint::document(PrintTime, model, QStringLiteral("IBM850"));
-    QCOMPARE(document.bytes(), TestCoupon + ending);
+    QCOMPARE(document.bytes(), prologue + TestCoupon + ending);
     QCOMPARE(document.endingModel(), model);
 }
 
@@ -221,10 +226,12 @@ void TestReceiptPrinterSetup::closingWithoutSalvarKeepsTheStoredRow() {
 void TestReceiptPrinterSetup::theCodePageShownIsOneTheSystemKnows_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("never set") << QString() << QStringLiteral("ISO-8859-1");
+    QTest::newRow("never set") << QString() << QStringLiteral("windows-1252");
     QTest::newRow("IBM850") << QStringLiteral("IBM850") << QStringLiteral("IBM850");
+    QTest::newRow("ISO-8859-1 stays a choice")
+        << QStringLiteral("ISO-8859-1") << QStringLiteral("ISO-8859-1");
     QTest::newRow("a page the system lacks")
-        << QStringLiteral("sem-pagina") << QStringLiteral("ISO-8859-1");
+        << QStringLiteral("sem-pagina") << QStringLiteral("windows-1252");
 }
 
 void TestReceiptPrinterSetup::theCodePageShownIsOneTheSystemKnows() {
@@ -239,14 +246,14 @@ void TestReceiptPrinterSetup::theCodePageShownIsOneTheSystemKnows() {
 
 void TestReceiptPrinterSetup::aCodePageChoiceIsSavedAsASetting() {
     ReceiptPrinterSetup setup(m_test->db(), *m_settings);
-    setup.choose(Choice::CodePage, QStringLiteral("windows-1252"));
+    setup.choose(Choice::CodePage, QStringLiteral("ISO-8859-1"));
     QVERIFY(setup.canSave());
-    QCOMPARE(setup.value(Choice::CodePage), QStringLiteral("windows-1252"));
-    QCOMPARE(ReceiptPrinterSettings::codePage(*m_settings), QStringLiteral("ISO-8859-1"));
+    QCOMPARE(setup.value(Choice::CodePage), QStringLiteral("ISO-8859-1"));
+    QCOMPARE(ReceiptPrinterSettings::codePage(*m_settings), QStringLiteral("windows-1252"));
 
     setup.save();
     QVERIFY(!setup.canSave());
-    QCOMPARE(m_settings->text(Settings::PrinterCodePage), QStringLiteral("windows-1252"));
+    QCOMPARE(m_settings->text(Settings::PrinterCodePage), QStringLiteral("ISO-8859-1"));
     // The page is no field of the row: an empty table stays empty.
     QCOMPARE(rowCount(), 0);
 }
@@ -262,7 +269,40 @@ void TestReceiptPrinterSetup::theTestPrintFollowsTheChoicesShown() {
     const ReceiptDocument document = setup.testPrint(PrintTime);
     QCOMPARE(document.endingModel(), QStringLiteral("E"));
     QCOMPARE(document.codePage(), QStringLiteral("IBM850"));
-    QVERIFY(document.bytes().endsWith(QByteArray("\x1d\x6b\x56\x6b\x01")));
+    QVERIFY(document.bytes().startsWith(QByteArray("\x1b\x74\x02")));
+    QVERIFY(document.bytes().endsWith(QByteArray("\x1d\x56\x42\x00", 4)));
+}
+
+void TestReceiptPrinterSetup::theWindowSaysWhenThePrinterCannotBeToldThePage_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("notice");
+
+    const QString latin1 = QStringLiteral("ISO-8859-1");
+    QTest::newRow("Epson has no page for ISO-8859-1")
+        << QStringLiteral("E") << latin1
+        << QStringLiteral("A impressora Epson-TM20 não tem a página de código ISO-8859-1: os "
+                          "acentos só sairão certos se ela já estiver configurada nessa página. "
+                          "Prefira IBM850 ou windows-1252.");
+    QTest::newRow("Epson is told windows-1252")
+        << QStringLiteral("E") << QStringLiteral("windows-1252") << QString();
+    QTest::newRow("Epson is told IBM850")
+        << QStringLiteral("E") << QStringLiteral("IBM850") << QString();
+    QTest::newRow("Daruma keeps its own page") << QStringLiteral("D") << latin1 << QString();
+    QTest::newRow("Outras keeps its own page") << QStringLiteral("N") << latin1 << QString();
+    QTest::newRow("model not chosen yet") << QString() << latin1 << QString();
+}
+
+void TestReceiptPrinterSetup::theWindowSaysWhenThePrinterCannotBeToldThePage() {
+    QFETCH(QString, model);
+    QFETCH(QString, codePage);
+    QFETCH(QString, notice);
+
+    ReceiptPrinterSetup setup(m_test->db(), *m_settings);
+    if (!model.isEmpty())
+        setup.choose(Choice::Daruma, model);
+    setup.choose(Choice::CodePage, codePage);
+    QCOMPARE(setup.codePageNotice(), notice);
 }
 
 QTEST_GUILESS_MAIN(TestReceiptPrinterSetup)

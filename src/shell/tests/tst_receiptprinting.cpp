@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void settingsMustBeFilledInBeforePrinting();
     void listingsGoToTheRawChannelWithoutADialog();
     void salvarFollowsTheEditingOfTheRow();
+    void theWindowShowsWhenThePrinterCannotBeToldThePage();
     void theMenuCommandOpensTheSettingsWindow();
 
 private:
@@ -111,9 +113,11 @@ void TestReceiptPrinting::testarAgoraPrintsTheTestCouponOnThePrinterChosen() {
     const CapturePrinter::Job& job = m_test->printer().jobs().first();
     QCOMPARE(job.title, CouponTitle);
     QCOMPARE(job.printer, QStringLiteral("Termica"));
+    // Never set, the code page is windows-1252, which the Epson is told before the first line.
     QCOMPARE(job.bytes(), ReceiptTestPrint::document(m_test->clock().now(), QStringLiteral("E"),
-                                                     QStringLiteral("ISO-8859-1"))
+                                                     QStringLiteral("windows-1252"))
                               .bytes());
+    QVERIFY(job.bytes().startsWith("\x1b\x74\x10====="));
 }
 
 void TestReceiptPrinting::cancellingThePrintDialogPrintsAndShowsNothing() {
@@ -241,7 +245,7 @@ void TestReceiptPrinting::salvarFollowsTheEditingOfTheRow() {
     // An empty table: nothing chosen yet, nothing checked (the code page shows its default).
     for (auto* option : window.findChildren<QRadioButton*>())
         QCOMPARE(option->isChecked(),
-                 option->objectName() == QLatin1String("RgPaginaCodigo_ISO-8859-1"));
+                 option->objectName() == QLatin1String("RgPaginaCodigo_windows-1252"));
 
     auto* epson = window.findChild<QRadioButton*>(QStringLiteral("RgDaruma_E"));
     QCOMPARE(epson->text(), QStringLiteral("Epson-TM20"));
@@ -265,6 +269,23 @@ void TestReceiptPrinting::salvarFollowsTheEditingOfTheRow() {
 
     QTest::mouseClick(childWidget<QPushButton>(window, "BtSair"), Qt::LeftButton);
     QVERIFY(!window.isVisible());
+}
+
+void TestReceiptPrinting::theWindowShowsWhenThePrinterCannotBeToldThePage() {
+    storeRow(QStringLiteral("S"), QStringLiteral("D"));
+    TFPortaImpressora window(m_test->context());
+    window.show();
+    auto* notice = window.findChild<QLabel*>(QStringLiteral("LbAvisoPaginaCodigo"));
+    QVERIFY(notice);
+    QVERIFY(!notice->isVisible());
+    choose(window, "RgPaginaCodigo_ISO-8859-1");
+    QVERIFY(!notice->isVisible()); // the Daruma keeps the page it is set to
+    choose(window, "RgDaruma_E");
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->text().startsWith(
+        QStringLiteral("A impressora Epson-TM20 não tem a página de código ISO-8859-1")));
+    choose(window, "RgPaginaCodigo_IBM850");
+    QVERIFY(!notice->isVisible());
 }
 
 void TestReceiptPrinting::theMenuCommandOpensTheSettingsWindow() {

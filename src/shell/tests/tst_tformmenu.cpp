@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void clerkAnsweringNoStays();
     void backupFromTheMenuEndsTheProgram();
     void permissionPanelShowsThePersonalisedViewUntilItCloses();
+    void permissionPanelIsReadOnlyUnlessAnAdministratorIsLoggedIn();
     void verAvisosShowsTheAlerts();
 
 private:
@@ -353,6 +355,25 @@ void TestTFormMenu::permissionPanelShowsThePersonalisedViewUntilItCloses() {
     Q_EMIT panel->closeRequested();
     QVERIFY(picture->isVisible());
     QVERIFY(reports->isVisible()); // the administrator's own level again
+}
+
+void TestTFormMenu::permissionPanelIsReadOnlyUnlessAnAdministratorIsLoggedIn() {
+    // Flags never saved: a personalised user sees "Controle de Ac&esso" and the panel.
+    showLoggedIn(userOfLevel(QStringLiteral("P")));
+    auto* panel = m_menu->findChild<PermissionPanel*>(QStringLiteral("Pan_premissao"));
+    auto* save = panel->findChild<QPushButton*>(QStringLiteral("BtSalvarTestar"));
+    auto* open = m_menu->findChild<QAction*>(QStringLiteral("PermissaodeAcesso1"));
+    QVERIFY(open->isVisible());
+    open->trigger();
+    QVERIFY(panel->isVisible());
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!panel->findChild<QCheckBox*>(QStringLiteral("Flag04"))->isEnabled());
+    panel->findChild<QPushButton*>(QStringLiteral("BtSair"))->click();
+
+    m_menu->applyLogin(userOfLevel(QStringLiteral("S")));
+    open->trigger();
+    QVERIFY(save->isEnabled());
+    QVERIFY(panel->findChild<QCheckBox*>(QStringLiteral("Flag04"))->isEnabled());
 }
 
 void TestTFormMenu::verAvisosShowsTheAlerts() {

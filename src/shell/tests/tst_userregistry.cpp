@@ -9,6 +9,7 @@
 #include "support/testdatabase.h"
 
 #include <memory>
+#include <utility>
 
 class TestUserRegistry : public QObject {
     Q_OBJECT
@@ -26,6 +27,12 @@ private Q_SLOTS:
     void defaultAdministratorIsGuarded();
     void deleteRemovesOtherUsers();
     void closeDropsAPendingChange();
+    void aUserWithoutALoginIsNeverStored_data();
+    void aUserWithoutALoginIsNeverStored();
+    void novoOnAnUntouchedNewRowStartsItAgain();
+    void onlyTheAdministratorChangesLevels_data();
+    void onlyTheAdministratorChangesLevels();
+    void othersCannotTakeOverAnAdministrator();
 
 private:
     QVariant stored(qint64 id, const QString& field) {
@@ -34,9 +41,19 @@ private:
             QStringLiteral("SELECT \"%1\" FROM \"USUARIOS\" WHERE \"ID\" = :id").arg(field),
             {{QStringLiteral("id"), id}});
     }
+    int storedUsers() {
+        return Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"USUARIOS\""))
+            .toInt();
+    }
     // The registry on the row with this login.
     void goTo(const QString& login) {
         QVERIFY(m_registry->cursor().locate(QStringLiteral("LOGIN"), login));
+    }
+    // The registry as a user of this level opens it.
+    void openAs(const QString& level) {
+        m_registry.reset();
+        m_registry = std::make_unique<UserRegistry>(m_test->db(), *m_accounts, m_clock, level);
+        m_registry->open();
     }
 
     std::unique_ptr<TestDatabase> m_test;
@@ -61,8 +78,7 @@ void TestUserRegistry::init() {
                                     {QStringLiteral("SENHA"), m_anaPassword}});
     m_test->db().removePasswords();
     m_accounts = std::make_unique<UserAccounts>(m_test->db(), m_settings, Password::Cost::Minimal);
-    m_registry = std::make_unique<UserRegistry>(m_test->db(), *m_accounts, m_clock);
-    m_registry->open();
+    openAs(QStringLiteral("S"));
 }
 
 void TestUserRegistry::cleanup() {
@@ -77,7 +93,7 @@ void TestUserRegistry::newUserStartsActiveWithoutLevel() {
     QVERIFY(!m_registry->isDefaultAdministrator());
     QVERIFY(m_registry->setField(QStringLiteral("NOME"), QStringLiteral("CAIO")));
     QVERIFY(m_registry->setField(QStringLiteral("LOGIN"), QStringLiteral("CAIO")));
-    m_registry->save();
+    QCOMPARE(m_registry->save(), QString());
     QVERIFY(!m_registry->isEditing());
 
     const qint64 id = m_registry->cursor().value(QStringLiteral("ID")).toLongLong();
@@ -201,6 +217,147 @@ void TestUserRegistry::closeDropsAPendingChange() {
     m_test->db().removePasswords();
     m_registry->open();
     QVERIFY(m_registry->isDefaultAdministrator()); // the first row again
+}
+
+void TestUserRegistry::aUserWithoutALoginIsNeverStored_data() {
+    QTest::addColumn<QString>("login");   // typed into the new row, with the name "CAIO"
+    QTest::addColumn<QString>("leaving"); // "Gravar", "Novo", "move"
+    QTest::newRow("Gravar without a login") << QString() << "Gravar";
+    QTest::newRow("Novo without a login") << QString() << "Novo";
+    QTest::newRow("moving away without a login") << QString() << "move";
+    QTest::newRow("a login of spaces") << QStringLiteral("   ") << "Gravar";
+}
+
+void TestUserRegistry::aUserWithoutALoginIsNeverStored() {
+    QFETCH(QString, login);
+    QFETCH(QString, leaving);
+
+    QCOMPARE(m_registry->append(), QString());
+    QVERIFY(m_registry->setField(QStringLiteral("NOME"), QStringLiteral("CAIO")));
+    if (!login.isNull())
+        QVERIFY(m_registry->setField(QStringLiteral("LOGIN"), login));
+    QString refusal;
+    if (leaving == QLatin1String("Gravar"))
+        refusal = m_registry->save();
+    else if (leaving == QLatin1String("Novo"))
+        refusal = m_registry->append();
+    else
+        refusal = m_registry->move(false);
+    QCOMPARE(refusal, UserRegistry::LoginRequired);
+    QCOMPARE(storedUsers(), 2);
+    // What was typed stays on the screen to be completed.
+    QVERIFY(m_registry->isEditing());
+    QCOMPARE(m_registry->cursor().value(QStringLiteral("NOME")).toString(), QStringLiteral("CAIO"));
+
+    // The cursor refuses to write it whichever way it is asked.
+    QVERIFY(!m_registry->cursor().post());
+    m_registry->cursor().first();
+    QCOMPARE(storedUsers(), 2);
+
+    QVERIFY(m_registry->setField(QStringLiteral("LOGIN"), QStringLiteral("CAIO")));
+    QCOMPARE(m_registry->save(), QString());
+    QCOMPARE(storedUsers(), 3);
+}
+
+void TestUserRegistry::novoOnAnUntouchedNewRowStartsItAgain() {
+    QCOMPARE(m_registry->append(), QString());
+    QCOMPARE(m_registry->append(), QString());
+    QVERIFY(m_registry->isEditing());
+    QCOMPARE(storedUsers(), 2);
+    // Leaving it by the navigator drops it too; "Gravar" asks for the login.
+    QCOMPARE(m_registry->save(), UserRegistry::LoginRequired);
+    QCOMPARE(m_registry->move(true), QString());
+    QVERIFY(!m_registry->isEditing());
+    QCOMPARE(storedUsers(), 2);
+    QCOMPARE(m_registry->cursor().recordCount(), 2);
+
+    // An existing user's login cannot be emptied either.
+    goTo(QStringLiteral("ANA"));
+    QVERIFY(m_registry->setField(QStringLiteral("LOGIN"), QString()));
+    QCOMPARE(m_registry->save(), UserRegistry::LoginRequired);
+    m_registry->close();
+    QCOMPARE(stored(m_ana, QStringLiteral("LOGIN")).toString(), QStringLiteral("ANA"));
+}
+
+void TestUserRegistry::onlyTheAdministratorChangesLevels_data() {
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("administrator") << QStringLiteral("S") << true;
+    QTest::newRow("personalised") << QStringLiteral("P") << false;
+    QTest::newRow("new user's level N") << QStringLiteral("N") << false;
+    QTest::newRow("service orders") << QStringLiteral("O") << false;
+    QTest::newRow("sales") << QStringLiteral("V") << false;
+}
+
+void TestUserRegistry::onlyTheAdministratorChangesLevels() {
+    QFETCH(QString, session);
+    QFETCH(bool, allowed);
+
+    openAs(session);
+    goTo(QStringLiteral("ANA"));
+    QCOMPARE(m_registry->canChangeLevel(), allowed);
+    QVERIFY(m_registry->canChangeRow());
+    QCOMPARE(m_registry->setField(QStringLiteral("ADMIN"), QStringLiteral("S")), allowed);
+    // The rest of the row stays open to edit.
+    QVERIFY(m_registry->setField(QStringLiteral("NOME"), QStringLiteral("ANA MARIA")));
+    QCOMPARE(m_registry->save(), QString());
+    QCOMPARE(stored(m_ana, QStringLiteral("ADMIN")).toString(),
+             allowed ? QStringLiteral("S") : QStringLiteral("V"));
+    QCOMPARE(stored(m_ana, QStringLiteral("NOME")).toString(), QStringLiteral("ANA MARIA"));
+
+    // A new user gets "N" unless an administrator chooses another level.
+    QCOMPARE(m_registry->append(), QString());
+    QCOMPARE(m_registry->canChangeLevel(), allowed);
+    QVERIFY(m_registry->setField(QStringLiteral("LOGIN"), QStringLiteral("CAIO")));
+    QCOMPARE(m_registry->setField(QStringLiteral("ADMIN"), QStringLiteral("S")), allowed);
+    QCOMPARE(m_registry->save(), QString());
+    const qint64 id = m_registry->cursor().value(QStringLiteral("ID")).toLongLong();
+    QCOMPARE(stored(id, QStringLiteral("ADMIN")).toString(),
+             allowed ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+void TestUserRegistry::othersCannotTakeOverAnAdministrator() {
+    m_test->unlockUsers();
+    const qint64 chefe = m_test->db().insertRow(QStringLiteral("USUARIOS"),
+                                                {{QStringLiteral("LOGIN"), QStringLiteral("CHEFE")},
+                                                 {QStringLiteral("NOME"), QStringLiteral("CHEFE")},
+                                                 {QStringLiteral("STATUS"), QStringLiteral("S")},
+                                                 {QStringLiteral("ADMIN"), QStringLiteral("S")}});
+    m_test->db().removePasswords();
+    openAs(QStringLiteral("P"));
+
+    // A password set on an administrator's row would let its typist log in as administrator.
+    for (const auto& [login, id] :
+         {std::pair{QStringLiteral("SUP"), qint64(1)}, std::pair{QStringLiteral("CHEFE"), chefe}}) {
+        goTo(login);
+        const QString name = stored(id, QStringLiteral("NOME")).toString();
+        QVERIFY(!m_registry->canChangeRow());
+        QVERIFY(!m_registry->canDelete());
+        QVERIFY(!m_registry->setPassword(QStringLiteral("minha")));
+        QVERIFY(!m_registry->setField(QStringLiteral("NOME"), QStringLiteral("OUTRO")));
+        QVERIFY(!m_registry->setBlocked(true));
+        QVERIFY(!m_registry->isEditing());
+        QVERIFY(!m_registry->remove());
+        QCOMPARE(m_registry->save(), QString());
+        QVERIFY(stored(id, QStringLiteral("SENHA")).isNull());
+        QCOMPARE(stored(id, QStringLiteral("NOME")).toString(), name);
+        QCOMPARE(stored(id, QStringLiteral("STATUS")).toString(), QStringLiteral("S"));
+    }
+
+    // Other users stay theirs to manage.
+    goTo(QStringLiteral("ANA"));
+    QVERIFY(m_registry->canChangeRow());
+    QVERIFY(m_registry->setPassword(QStringLiteral("nova")));
+    QCOMPARE(m_registry->save(), QString());
+    QVERIFY(m_accounts->login(QStringLiteral("ANA"), QStringLiteral("nova")).user);
+
+    // The administrator manages every row.
+    openAs(QStringLiteral("S"));
+    goTo(QStringLiteral("CHEFE"));
+    QVERIFY(m_registry->canChangeRow());
+    QVERIFY(m_registry->setPassword(QStringLiteral("chefe")));
+    QCOMPARE(m_registry->save(), QString());
+    QVERIFY(m_accounts->login(QStringLiteral("CHEFE"), QStringLiteral("chefe")).user);
 }
 
 QTEST_GUILESS_MAIN(TestUserRegistry)

@@ -94,10 +94,14 @@ PermissionPanel::PermissionPanel(PermissionFlags& flags, Messages& messages, QWi
 }
 
 void PermissionPanel::showFlags() {
-    runShowingDatabaseErrors(m_messages, [this] {
-        for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+    const bool changeable = m_flags.canChange();
+    runShowingDatabaseErrors(m_messages, [&] {
+        for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
             it.value()->setChecked(m_flags.isSet(it.key()));
+            it.value()->setEnabled(changeable);
+        }
     });
+    m_save->setEnabled(changeable);
 }
 
 void PermissionPanel::showEvent(QShowEvent* event) {
@@ -106,6 +110,8 @@ void PermissionPanel::showEvent(QShowEvent* event) {
 }
 
 void PermissionPanel::save() {
+    if (!m_flags.canChange())
+        return;
     QVariantMap saved;
     // What the boxes show is stored, also for flags never saved (shown ticked, as they count).
     if (!runShowingDatabaseErrors(m_messages, [&] {

@@ -21,11 +21,13 @@ void ShellWindows::registerIn(CommandWindows& windows, UserAccounts& accounts) {
                 [&accounts](AppContext& context, const LoggedUser& user) {
                     return std::make_unique<TFAlteraSenha>(accounts, context.messages, user.login);
                 });
-    windows.add(MainCommand::CadastroUsuarios, [&accounts](AppContext& context, const LoggedUser&) {
-        // The registry lives exactly as long as its window.
-        auto registry = std::make_shared<UserRegistry>(context.db, accounts, context.clock);
-        auto window = std::make_unique<TFUsuarios>(*registry, context.messages);
-        QObject::connect(window.get(), &QObject::destroyed, [registry] {});
-        return window;
-    });
+    windows.add(
+        MainCommand::CadastroUsuarios, [&accounts](AppContext& context, const LoggedUser& user) {
+            // The registry lives exactly as long as its window.
+            auto registry =
+                std::make_shared<UserRegistry>(context.db, accounts, context.clock, user.level);
+            auto window = std::make_unique<TFUsuarios>(*registry, context.messages);
+            QObject::connect(window.get(), &QObject::destroyed, [registry] {});
+            return window;
+        });
 }

@@ -3,11 +3,13 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "common/clock.h"
+#include "common/ui/windowtitle.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/receiptprinting.h"
 
@@ -19,6 +21,7 @@ TFPortaImpressora::TFPortaImpressora(AppContext& context, QWidget* parent)
     , m_setup(std::make_unique<ReceiptPrinterSetup>(context.db, context.settings)) {
     setObjectName(QStringLiteral("FPortaImpressora"));
     setWindowTitle(QStringLiteral("Porta da Impressora"));
+    keepTitleWhole(this);
 
     auto* layout = new QVBoxLayout(this);
     auto* switches = new QHBoxLayout;
@@ -37,6 +40,11 @@ TFPortaImpressora::TFPortaImpressora(AppContext& context, QWidget* parent)
     m_save->setObjectName(QStringLiteral("BtSalvar"));
     m_test->setObjectName(QStringLiteral("BtTestar"));
     m_exit->setObjectName(QStringLiteral("BtSair"));
+    m_codePageNotice = new QLabel(this);
+    m_codePageNotice->setObjectName(QStringLiteral("LbAvisoPaginaCodigo"));
+    m_codePageNotice->setWordWrap(true);
+    m_codePageNotice->setStyleSheet(QStringLiteral("color: #b00000;"));
+    layout->addWidget(m_codePageNotice);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* button : {m_save, m_test, m_exit}) {
@@ -88,6 +96,9 @@ void TFPortaImpressora::showValues() {
             group->button(int(i))->setChecked(options[i].value == value);
         group->setExclusive(true);
     }
+    const QString notice = m_setup->codePageNotice();
+    m_codePageNotice->setText(notice);
+    m_codePageNotice->setVisible(!notice.isEmpty());
     m_save->setEnabled(m_setup->canSave());
 }
 

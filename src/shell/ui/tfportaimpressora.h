@@ -8,6 +8,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QLabel;
 class QPushButton;
 struct AppContext;
 
@@ -28,6 +29,7 @@ private:
     AppContext& m_context;
     std::unique_ptr<ReceiptPrinterSetup> m_setup;
     std::map<ReceiptPrinterSetup::Choice, QButtonGroup*> m_groups;
+    QLabel* m_codePageNotice = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_test = nullptr;
     QPushButton* m_exit = nullptr;

@@ -14,10 +14,12 @@
 #include <QVBoxLayout>
 
 #include "common/messages.h"
+#include "common/ui/windowtitle.h"
 #include "data/cursor.h"
 #include "shell/core/useraccounts.h"
 #include "shell/core/userregistry.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 #include "shell/ui/lettercasevalidator.h"
 
 namespace {
@@ -82,7 +84,9 @@ TFUsuarios::TFUsuarios(UserRegistry& registry, Messages& messages, QWidget* pare
     , m_blocked(new QCheckBox(QStringLiteral("Bloqueado"), m_statusGroup))
     , m_defaultAdministrator(new QLabel(UserRegistry::DefaultAdministratorNotice, this)) {
     setObjectName(QStringLiteral("TFUsuarios"));
+    EnterKey::install(this);
     setWindowTitle(QStringLiteral("Cadastro de Usuários..."));
+    keepTitleWhole(this);
     m_new->setObjectName(QStringLiteral("BtNovo"));
     m_save->setObjectName(QStringLiteral("BtGravar"));
     m_delete->setObjectName(QStringLiteral("BtExcluir"));
@@ -179,8 +183,9 @@ void TFUsuarios::showEvent(QShowEvent* event) {
 }
 
 void TFUsuarios::done(int result) {
-    m_registry.close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_registry.close();
 }
 
 void TFUsuarios::openTable() {
@@ -201,6 +206,7 @@ void TFUsuarios::showRow() {
     m_password->clear();
     showStamps();
     applyDefaultAdministratorRule();
+    applyRights();
     updateButtons();
 }
 
@@ -224,16 +230,33 @@ void TFUsuarios::showLevel(const QString& level) {
 
 void TFUsuarios::applyDefaultAdministratorRule() {
     const bool guarded = m_registry.isDefaultAdministrator();
-    m_login->setEnabled(!guarded);
     m_levelGroup->setVisible(!guarded);
     m_statusGroup->setVisible(!guarded);
     m_defaultAdministrator->setVisible(guarded);
 }
 
+void TFUsuarios::applyRights() {
+    const bool changeable = m_registry.canChangeRow();
+    for (QWidget* box : std::initializer_list<QWidget*>{m_name, m_password, m_blocked})
+        box->setEnabled(changeable);
+    m_login->setEnabled(changeable && !m_registry.isDefaultAdministrator());
+    const bool levelChangeable = m_registry.canChangeLevel();
+    for (QAbstractButton* level : m_levels->buttons())
+        level->setEnabled(levelChangeable);
+}
+
+bool TFUsuarios::refused(const QString& refusal) {
+    if (refusal.isEmpty())
+        return false;
+    m_messages.warn(refusal, windowTitle());
+    m_login->setFocus();
+    return true;
+}
+
 void TFUsuarios::updateButtons() {
     const bool open = m_registry.cursor().isOpen();
     m_save->setEnabled(m_registry.isEditing());
-    m_delete->setEnabled(open && !m_registry.isDefaultAdministrator());
+    m_delete->setEnabled(open && m_registry.canDelete());
     m_new->setEnabled(open);
     m_prior->setEnabled(open);
     m_next->setEnabled(open);
@@ -244,12 +267,16 @@ void TFUsuarios::edit(const QString& field, const QString& text) {
 }
 
 void TFUsuarios::addNew() {
-    runShowingDatabaseErrors(m_messages, [this] { m_registry.append(); });
-    m_name->setFocus();
+    QString refusal;
+    runShowingDatabaseErrors(m_messages, [&] { refusal = m_registry.append(); });
+    if (!refused(refusal))
+        m_name->setFocus();
 }
 
 void TFUsuarios::save() {
-    runShowingDatabaseErrors(m_messages, [this] { m_registry.save(); });
+    QString refusal;
+    runShowingDatabaseErrors(m_messages, [&] { refusal = m_registry.save(); });
+    refused(refusal);
 }
 
 void TFUsuarios::remove() {
@@ -261,12 +288,10 @@ void TFUsuarios::remove() {
 }
 
 void TFUsuarios::move(bool forward) {
-    runShowingDatabaseErrors(m_messages, [&] {
-        if (forward)
-            m_registry.cursor().next();
-        else
-            m_registry.cursor().prior();
-    });
+    QString refusal;
+    runShowingDatabaseErrors(m_messages, [&] { refusal = m_registry.move(forward); });
+    if (refused(refusal))
+        return;
     // A move that stays on the same row (at either end) still shows the rule.
     showRow();
 }

@@ -13,7 +13,8 @@ class QToolButton;
 class UserRegistry;
 
 // "Cadastro de Usuários...": the user registry. The table is opened when the window is shown
-// and closed when it closes; the rules are the registry's.
+// and closed when it closes; the rules are the registry's. What the session may not change
+// (a level, unless an administrator is logged in; an administrator's row) shows disabled.
 class TFUsuarios : public QDialog {
     Q_OBJECT
 
@@ -31,6 +32,10 @@ private:
     void showStamps();
     void showLevel(const QString& level);
     void applyDefaultAdministratorRule();
+    void applyRights();
+    // Shows a refusal of the registry and puts the focus in "Login:", which every refusal is
+    // about; false when there is none.
+    bool refused(const QString& refusal);
     void updateButtons();
     void edit(const QString& field, const QString& text);
     void addNew();
