@@ -45,6 +45,7 @@ private Q_SLOTS:
     void aRecordIsTypedAndSavedByKeyboard_data();
     void aRecordIsTypedAndSavedByKeyboard();
     void enterAndEscMoveWhileTheRecordTabIsShown();
+    void aNumberThatIsNoneKeepsTheFocus();
     void theSearchTabTakesItsOwnKeys();
     void pageKeysMoveAndTheNavigatorFollows();
     void f1InTheCodeBoxAsksForACode();
@@ -293,6 +294,26 @@ void TestLedgerWindows::enterAndEscMoveWhileTheRecordTabIsShown() {
     // F2 goes to "Localizar".
     QTest::keyClick(from, Qt::Key_F2);
     QCOMPARE(focused(), childWidget<QLineEdit>(*window, "EdLocalizar"));
+}
+
+void TestLedgerWindows::aNumberThatIsNoneKeepsTheFocus() {
+    auto window = shown<Tfpagar>(*m_test);
+    QTest::keyClick(childWidget<QLineEdit>(*window, "EdLocalizar"), Qt::Key_Insert);
+    auto* amount = childWidget<QLineEdit>(*window, "DBEditValor");
+    amount->setFocus();
+    QTest::keyClicks(amount, QStringLiteral("1.2.3"));
+    m_test->messages().expect(text("'1.2.3' não é um número válido"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), amount);
+    typeText(childWidget<QComboBox>(*window, "DBComboReferencia")->lineEdit(), text("LUZ"));
+    m_test->messages().expect(text("'1.2.3' não é um número válido"));
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGravar"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), amount);
+    QCOMPARE(
+        Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM \"tbpagar\"")).toInt(), 0);
+    amount->setText(text("1.234,5"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    QVERIFY(QApplication::focusWidget() != amount);
 }
 
 void TestLedgerWindows::theSearchTabTakesItsOwnKeys() {

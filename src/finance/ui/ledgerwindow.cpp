@@ -34,6 +34,7 @@
 #include "reporting/reporterror.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 #include "shell/ui/lettercasevalidator.h"
 #include "shell/ui/recordform.h"
 
@@ -140,6 +141,7 @@ LedgerWindow::~LedgerWindow() {
 void LedgerWindow::finishSetup() {
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    EnterKey::install(this, [this](QWidget* field) { return m_form->mayLeave(field); });
     m_form->showRow();
     showFilter();
     showTotals();
@@ -800,17 +802,18 @@ bool LedgerWindow::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-// The next (or previous) control that Tab would reach; the inner box of an editable drop-down
-// is part of the drop-down.
-QWidget* neighbour(QWidget* window, QWidget* from, bool forward) {
+// The control Shift+Tab would reach: Esc's way back, as Enter goes forward by the program's one
+// rule. A widget that hands its focus to another (the box inside an editable drop-down) is no
+// stop of its own.
+QWidget* previousField(QWidget* window, QWidget* from) {
     if (!from)
         return nullptr;
     if (qobject_cast<QComboBox*>(from->parentWidget()))
         from = from->parentWidget();
-    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
-         w = forward ? w->nextInFocusChain() : w->previousInFocusChain())
-        if (w->window() == window && w->isVisible() && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus) && !from->isAncestorOf(w) && !w->isAncestorOf(from))
+    for (QWidget* w = from->previousInFocusChain(); w != from; w = w->previousInFocusChain())
+        if (w->window() == window && w->isVisibleTo(window) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !from->isAncestorOf(w) &&
+            !w->isAncestorOf(from))
             return w;
     return nullptr;
 }
@@ -879,7 +882,7 @@ bool LedgerWindow::keyPressed(QObject* watched, QKeyEvent* event) {
     default:
         break;
     }
-    auto* widget = qobject_cast<QWidget*>(watched);
+    // Enter goes to the next field by the program's rule (EnterKey); these boxes have their own.
     if (isEnter(key)) {
         if (inside(m_recordFrom)) {
             m_recordTo->setFocus();
@@ -889,20 +892,14 @@ bool LedgerWindow::keyPressed(QObject* watched, QKeyEvent* event) {
             chooseRecord(RecordChoice::Range);
             return true;
         }
-        // Buttons keep pressing on Enter; the notes keep their line breaks.
-        if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
-            qobject_cast<QPlainTextEdit*>(widget ? widget->parentWidget() : nullptr))
-            return false;
-        if (QWidget* next = neighbour(this, focusWidget(), true))
-            next->setFocus(Qt::TabFocusReason);
-        return true;
+        return false;
     }
     if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         if (inside(m_recordTo)) {
             m_recordFrom->setFocus();
             return true;
         }
-        if (QWidget* previous = neighbour(this, focusWidget(), false))
+        if (QWidget* previous = previousField(this, focusWidget()))
             previous->setFocus(Qt::BacktabFocusReason);
         return true;
     }

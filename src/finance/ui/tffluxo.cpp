@@ -34,6 +34,7 @@
 #include "shell/core/appcontext.h"
 #include "shell/core/receiptprintersettings.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 #include "shell/ui/receiptlisting.h"
 
 using namespace AccountRules;
@@ -143,6 +144,7 @@ TFFluxo::TFFluxo(AppContext& context, QWidget* parent)
     m_thermal->setVisible(configured);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    EnterKey::install(this);
     setDates(m_context.clock.today(), m_context.clock.today());
     recompute();
 }

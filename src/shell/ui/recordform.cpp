@@ -244,6 +244,18 @@ bool RecordForm::commit() {
     return true;
 }
 
+bool RecordForm::mayLeave(QWidget* box) {
+    Binding* binding = bindingOf(box);
+    if (!binding || (binding->kind != Kind::Number && binding->kind != Kind::Date))
+        return true;
+    const QString text = textOf(*binding);
+    QVariant value;
+    if (valueOf(*binding, text, value))
+        return true;
+    m_messages.warn(refusal(*binding, text));
+    return false;
+}
+
 QString RecordForm::shownText(const Binding& binding) const {
     if (!m_cursor.isOpen() || m_cursor.isEmpty())
         return {};

@@ -63,6 +63,9 @@ public:
     // Hands every box to the row; false, after the message and with the focus in the box, when
     // a box holds a number or a date that is not one.
     bool commit();
+    // Whether the focus may leave a box by Enter: false, after the message, for a bound number
+    // or date box holding something that is not one.
+    bool mayLeave(QWidget* box);
     void showRow();
     void updateButtons();
     bool isShowing() const { return m_showing; }
