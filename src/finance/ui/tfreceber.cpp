@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "common/messages.h"
+#include "common/ui/elidedlabel.h"
 #include "common/ui/recordgrid.h"
 #include "common/clock.h"
 #include "common/dates.h"
@@ -93,7 +94,7 @@ QWidget* Tfreceber::buildOrdersTab() {
     selected->setObjectName(QStringLiteral("GroupOrdem"));
     m_orderNumber = new QLabel(page);
     m_orderNumber->setObjectName(QStringLiteral("LabOSNumero"));
-    m_orderCustomer = new QLabel(page);
+    m_orderCustomer = new ElidedLabel(page);
     m_orderCustomer->setObjectName(QStringLiteral("LabOSCliente"));
     m_orderTotal = new QLabel(page);
     m_orderTotal->setObjectName(QStringLiteral("LabOSValor"));
