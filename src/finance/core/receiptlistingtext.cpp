@@ -13,11 +13,10 @@ QString padded(const QString& text, int width) {
 }
 
 QString plain(const QString& text) {
-    QString clean;
-    clean.reserve(text.size());
-    for (const QChar c : text)
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
-            clean += c;
+    QString clean = text;
+    for (QChar& c : clean)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
     return clean;
 }
 

@@ -13,7 +13,8 @@ inline constexpr char Normal = '\x12';
 QString rule();
 // Left-aligned and padded with spaces to width; a longer text is not cut ("%-50s").
 QString padded(const QString& text, int width);
-// The text of a record as the printer may receive it: no control characters.
+// The text of a record as the printer may receive it: every control character, a line break
+// too, prints as a space, so that a listing's groups keep their width.
 QString plain(const QString& text);
 // One row of a listing: date in 12, text cut to 28 in 32, amount in 18 (62 characters).
 QString row(const QString& date, const QString& text, qint64 cents);

@@ -149,18 +149,20 @@ void TestLedgerPrintouts::threePayablesMakeThreeGroupsOnOneLine() {
 
 void TestLedgerPrintouts::recordTextsLoseTheirControlCharacters() {
     CompanyData data = shop();
-    data.name = text("LOJA\x1bp\x00\x19\xfa");
-    const ReceiptDocument doc = PayablesListing::document(data, {}, {}, m_test->clock().now(),
-                                                          {{QString(),
-                                                            text("A\x1b"
-                                                                 "B\tC"),
-                                                            100}},
-                                                          100, text("windows-1252"));
-    const QByteArray bytes = doc.bytes();
+    data.name = QStringLiteral("LOJA") + QChar(0x1b) + QStringLiteral("p") + QChar(0) +
+                QChar(0x19) + QStringLiteral("ú");
+    const QString reference =
+        QStringLiteral("A") + QChar(0x1b) + QStringLiteral("B\nC\tD") + QChar(0x7f);
+    const QByteArray bytes =
+        PayablesListing::document(data, {}, {}, m_test->clock().now(),
+                                  {{QString(), reference, 100}}, 100, text("windows-1252"))
+            .bytes();
     QVERIFY(!bytes.contains('\x1b'));
     QVERIFY(!bytes.contains('\t'));
-    QVERIFY(bytes.contains("LOJAp"));
-    QVERIFY(bytes.contains("ABC"));
+    QVERIFY(!bytes.contains('\x7f'));
+    QVERIFY(bytes.contains(QByteArray(QByteArray("LOJA p  \xfa").leftJustified(50) + "\r\n")));
+    // Each control character, a line break too, is a space: the group keeps its 62 characters.
+    QVERIFY(bytes.contains("            A B C D                         R$ 1,00           \r\n"));
 }
 
 void TestLedgerPrintouts::listReports_data() {
