@@ -4,6 +4,7 @@
 #include "products/ui/barcodewindows.h"
 #include "products/ui/productlistwindows.h"
 #include "products/ui/productwindows.h"
+#include "receipts/ui/receiptwindows.h"
 #include "registries/ui/customerwindows.h"
 #include "registries/ui/employeewindows.h"
 #include "registries/ui/supplierwindows.h"
@@ -29,4 +30,5 @@ void registerProgramWindows(CommandWindows& windows, UserAccounts& accounts) {
     registerServiceOrderWindows(windows);
     registerServiceOrderPrintWindows(windows);
     registerFinanceWindows(windows);
+    registerReceiptWindows(windows);
 }

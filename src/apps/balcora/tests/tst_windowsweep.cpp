@@ -157,6 +157,8 @@ WindowScript scriptFor(MainCommand command) {
         script.onLeaving << ServiceOrder::LeaveQuestion;
         break;
     case MainCommand::PesquisaAndamentoOS:
+    case MainCommand::Recibo:
+    case MainCommand::NotaPromissoria:
         script.escapeGoesBack = true;
         break;
     // On the account windows' record tab Esc goes back to the previous field; in the cash flow's
