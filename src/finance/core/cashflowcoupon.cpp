@@ -68,6 +68,8 @@ ReceiptDocument CashFlowCoupon::document(const CompanyData& shop, const QString&
                                          const Figures& figures, const QString& model,
                                          const QString& codePage) {
     ReceiptDocument doc(codePage);
+    if (const QByteArray selection = codePageSelection(model, codePage); !selection.isEmpty())
+        doc.raw(selection);
     doc.raw(condensed());
     doc.line(padded(plain(shop.name), 50));
     doc.line(padded(plain(shop.address + QStringLiteral(" - ") + shop.district), 50));

@@ -14,8 +14,10 @@ const QString PayablesListing::SentMessage = QStringLiteral("Impressão Enviada 
 ReceiptDocument PayablesListing::document(const CompanyData& shop, const QString& from,
                                           const QString& to, const QDateTime& now,
                                           const QList<Line>& lines, qint64 totalCents,
-                                          const QString& codePage) {
+                                          const QString& model, const QString& codePage) {
     ReceiptDocument doc(codePage);
+    if (const QByteArray selection = codePageSelection(model, codePage); !selection.isEmpty())
+        doc.raw(selection);
     doc.raw(QByteArray(1, Condensed));
     doc.line(padded(plain(shop.name), 50));
     doc.line(padded(plain(shop.address + QStringLiteral(" - ") + shop.district), 50));

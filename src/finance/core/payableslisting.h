@@ -22,9 +22,11 @@ public:
         qint64 cents = 0;
     };
 
+    // A printer model that selects code pages (the Epson) is told the page first.
     static ReceiptDocument document(const CompanyData& shop, const QString& from, const QString& to,
                                     const QDateTime& now, const QList<Line>& lines,
-                                    qint64 totalCents, const QString& codePage);
+                                    qint64 totalCents, const QString& model,
+                                    const QString& codePage);
     // The lines of the list as the cursor holds them, in its order.
     static QList<Line> lines(const Cursor& list);
 };

@@ -1,6 +1,8 @@
 #include "finance/core/receiptlistingtext.h"
 
 #include "finance/core/cents.h"
+#include "platform/printercodepage.h"
+#include "platform/receiptprintermodel.h"
 
 namespace ReceiptListingText {
 
@@ -32,6 +34,10 @@ QByteArray decoration() {
         0x24, 0xA8, 0x25, 0x24, 0x23, 0x40, 0x21, 0x24, 0x24, 0x21, 0x23,
     };
     return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+QByteArray codePageSelection(const QString& model, const QString& codePage) {
+    return ReceiptPrinterModel::prologue(model, PrinterCodePage::resolved(codePage));
 }
 
 } // namespace ReceiptListingText

@@ -20,5 +20,8 @@ QString plain(const QString& text);
 QString row(const QString& date, const QString& text, qint64 cents);
 // The decorative line both listings end with (53 bytes, not text of any code page).
 QByteArray decoration();
+// What starts a listing for the model: ESC t n for a printer that is told its code page, as
+// every receipt starts; nothing for the others.
+QByteArray codePageSelection(const QString& model, const QString& codePage);
 
 } // namespace ReceiptListingText

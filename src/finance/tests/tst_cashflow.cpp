@@ -341,16 +341,18 @@ void TestCashFlow::couponByteForByte() {
 void TestCashFlow::couponCutFollowsTheModel_data() {
     QTest::addColumn<QString>("model");
     QTest::addColumn<bool>("cut");
-    QTest::newRow("Daruma") << text("D") << true;
-    QTest::newRow("Bematech") << text("B") << true;
-    QTest::newRow("Epson") << text("E") << false;
-    QTest::newRow("other") << text("N") << false;
-    QTest::newRow("never chosen") << QString() << false;
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("Daruma") << text("D") << true << QByteArray("\x0f");
+    QTest::newRow("Bematech") << text("B") << true << QByteArray("\x0f");
+    QTest::newRow("Epson, told its code page") << text("E") << false << QByteArray("\x1bt\x10\x0f");
+    QTest::newRow("other") << text("N") << false << QByteArray("\x0f");
+    QTest::newRow("never chosen") << QString() << false << QByteArray("\x0f");
 }
 
 void TestCashFlow::couponCutFollowsTheModel() {
     QFETCH(QString, model);
     QFETCH(bool, cut);
+    QFETCH(QByteArray, start);
     auto flow = computed(From, To);
     QVERIFY(flow);
     const QByteArray bytes =
@@ -358,6 +360,8 @@ void TestCashFlow::couponCutFollowsTheModel() {
                                  model, text("windows-1252"))
             .bytes();
     const QByteArray ending = QByteArray("\r\n").repeated(5) + "\x1b\x6d\r\n";
+    QCOMPARE(bytes.left(start.size()), start);
+    QVERIFY(bytes.at(start.size()) != '\x1b');
     QCOMPARE(bytes.endsWith(ending), cut);
     QVERIFY(bytes.endsWith(cut ? ending : QByteArray("\r\n").repeated(5)));
     // An empty period still prints every heading, with zero totals.

@@ -100,7 +100,7 @@ void TestFinancePrinting::thePayablesListingReachesThePrinter() {
     QVERIFY(printed);
     const QByteArray expected =
         PayablesListing::document(Company::read(m_test->db()), {}, {}, m_test->clock().now(),
-                                  PayablesListing::lines(window.book().list()), 378990,
+                                  PayablesListing::lines(window.book().list()), 378990, text("D"),
                                   ReceiptPrinterSettings::codePage(m_test->settings()))
             .bytes();
     QCOMPARE(*printed, expected);

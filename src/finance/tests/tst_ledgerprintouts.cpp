@@ -75,9 +75,9 @@ void TestLedgerPrintouts::payablesListingByteForByte() {
         {text("05/12/2026"), text("CONTA DE LUZ"), 12345},
         {QString(), text("ALUGUEL DA LOJA E DO DEPÓSITO DOS FUNDOS"), 150000},
     };
-    const ReceiptDocument doc =
-        PayablesListing::document(shop(), text("01/12/2026"), text("31/12/2026"),
-                                  m_test->clock().now(), lines, 162345, text("windows-1252"));
+    const ReceiptDocument doc = PayablesListing::document(
+        shop(), text("01/12/2026"), text("31/12/2026"), m_test->clock().now(), lines, 162345,
+        QString(), text("windows-1252"));
     const QByteArray rule(54, '-');
     QByteArray expected;
     expected += "\x0f";
@@ -130,9 +130,10 @@ void TestLedgerPrintouts::threePayablesMakeThreeGroupsOnOneLine() {
     QVERIFY(book.chooseSearch(SearchChoice::Paid));
     const QList<PayablesListing::Line> lines = PayablesListing::lines(book.list());
     QCOMPARE(lines.size(), 3);
-    const QByteArray bytes = PayablesListing::document(shop(), {}, {}, m_test->clock().now(), lines,
-                                                       book.totalCents(), text("windows-1252"))
-                                 .bytes();
+    const QByteArray bytes =
+        PayablesListing::document(shop(), {}, {}, m_test->clock().now(), lines, book.totalCents(),
+                                  QString(), text("windows-1252"))
+            .bytes();
     const QByteArray heading = "VALOR TOTAL\r\n" + QByteArray(54, '-') + "\r\n";
     const qsizetype start = bytes.indexOf(heading) + heading.size();
     const qsizetype end = bytes.indexOf("\r\n", start);
@@ -145,6 +146,17 @@ void TestLedgerPrintouts::threePayablesMakeThreeGroupsOnOneLine() {
     QCOMPARE(groups.mid(124),
              QByteArray("03/12/2026  G\xc1S                             R$ 1.234,56       "));
     QVERIFY(bytes.contains("\x12R$ 1.265,06\r\n"));
+    // An Epson is told the page first; the rest is the same.
+    const QByteArray epson =
+        PayablesListing::document(shop(), {}, {}, m_test->clock().now(), lines, book.totalCents(),
+                                  text("E"), text("windows-1252"))
+            .bytes();
+    QCOMPARE(epson, QByteArray("\x1bt\x10") + bytes);
+    const QByteArray ibm850 =
+        PayablesListing::document(shop(), {}, {}, m_test->clock().now(), lines, book.totalCents(),
+                                  text("E"), text("IBM850"))
+            .bytes();
+    QVERIFY(ibm850.startsWith("\x1bt\x02\x0f"));
 }
 
 void TestLedgerPrintouts::recordTextsLoseTheirControlCharacters() {
@@ -153,10 +165,10 @@ void TestLedgerPrintouts::recordTextsLoseTheirControlCharacters() {
                 QChar(0x19) + QStringLiteral("ú");
     const QString reference =
         QStringLiteral("A") + QChar(0x1b) + QStringLiteral("B\nC\tD") + QChar(0x7f);
-    const QByteArray bytes =
-        PayablesListing::document(data, {}, {}, m_test->clock().now(),
-                                  {{QString(), reference, 100}}, 100, text("windows-1252"))
-            .bytes();
+    const QByteArray bytes = PayablesListing::document(data, {}, {}, m_test->clock().now(),
+                                                       {{QString(), reference, 100}}, 100,
+                                                       QString(), text("windows-1252"))
+                                 .bytes();
     QVERIFY(!bytes.contains('\x1b'));
     QVERIFY(!bytes.contains('\t'));
     QVERIFY(!bytes.contains('\x7f'));

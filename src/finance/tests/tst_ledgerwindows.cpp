@@ -518,10 +518,12 @@ void TestLedgerWindows::thePayablesListingGoesToTheReceiptPrinter() {
     QCOMPARE(m_test->printer().jobs().size(), 1);
     const QByteArray expected =
         PayablesListing::document(Company::read(m_test->db()), {}, {}, m_test->clock().now(),
-                                  PayablesListing::lines(window->book().list()), 1250,
+                                  PayablesListing::lines(window->book().list()), 1250, text("E"),
                                   ReceiptPrinterSettings::codePage(m_test->settings()))
             .bytes();
     QCOMPARE(m_test->printer().jobs().first().bytes(), expected);
+    // The Epson is told the code page first.
+    QVERIFY(expected.startsWith("\x1bt\x10\x0f"));
     QVERIFY(expected.contains("03/12/2026  LUZ"));
     QVERIFY(expected.contains("R$ 12,50\r\n"));
     m_test->messages().expect(PayablesListing::SentMessage);

@@ -127,6 +127,7 @@ void Tfpagar::printThermal() {
             Company::read(m_context.db), dateText(m_book->searchDates().from),
             dateText(m_book->searchDates().to), m_context.clock.now(),
             PayablesListing::lines(m_book->list()), m_book->totalCents(),
+            ReceiptPrinterSettings(m_context.db).read().daruma,
             ReceiptPrinterSettings::codePage(m_context.settings));
         if (ReceiptListing(m_context, this).print(listing, PayablesListing::Title))
             m_context.messages.inform(PayablesListing::SentMessage);
