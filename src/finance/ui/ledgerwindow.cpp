@@ -622,6 +622,8 @@ void LedgerWindow::showTotals() {
 void LedgerWindow::showFilter() {
     const LedgerBook::DateBoxes& record = m_book->recordDates();
     const LedgerBook::DateBoxes& search = m_book->searchDates();
+    // A box is written only when the book's date differs from what it shows (an empty masked
+    // box reads "//"), so that typing in it is never disturbed.
     const auto put = [](QLineEdit* box, const QString& text) {
         if (box->text() != text && !(text.isEmpty() && box->text() == QLatin1String("//")))
             box->setText(text);
