@@ -128,7 +128,7 @@ bool LedgerBook::chooseRecordUnchecked(RecordChoice choice) {
         m_recordDates = {};
         break;
     case RecordChoice::Overdue:
-        overdue(filter, today);
+        overdue(filter, m_reminder.day());
         break;
     case RecordChoice::Range:
         if (!range)
@@ -187,7 +187,7 @@ bool LedgerBook::chooseSearch(SearchChoice choice) {
         break;
     }
     case SearchChoice::Overdue:
-        overdue(filter, m_clock.today());
+        overdue(filter, m_reminder.day());
         break;
     case SearchChoice::All:
         m_searchDates = {};

@@ -18,7 +18,7 @@ class Messages;
 // its one current filter and order, shared by the record and the search tabs; the total and the
 // count of that list; new records with their numbers; the save sequence with its messages and
 // the next-month copy; receiving and reversing; deleting; locating; the due-today reminder on a
-// cursor of its own.
+// cursor of its own. "Vencidas" compares with the day the window opened, as the reminder does.
 //
 // Questions and messages go through Messages. A choice over a date typed wrong shows why and
 // changes no list; a record is written whole or not at all. Database faults throw DatabaseError.
