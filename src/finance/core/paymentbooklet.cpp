@@ -122,5 +122,6 @@ void PaymentBooklet::wide(ReportBand& leaf) {
     }
     leaf.line({left, 48}, {left + WideWidth, 48});
     leaf.text(QStringLiteral("Observações:"), {left + 2, 49, 30, 3.5}).setFontSize(6);
-    leaf.memoField(QStringLiteral("Observacoes"), {left + 2, 53, 138, 13});
+    // Held to its box: a long note never pushes the next leaf off its place.
+    leaf.memoField(QStringLiteral("Observacoes"), {left + 2, 53, 138, 13}).setFixedHeight();
 }

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void aFailureHalfwayLeavesNoInstalment();
     void twoInstalmentsOnOneBookletPage();
     void threeLeavesToAPage();
+    void aLongNoteStaysInItsBox();
     void anEmptyListStillPrints();
 
 private:
@@ -265,6 +266,36 @@ void TestInstalments::threeLeavesToAPage() {
     };
     QCOMPARE(leaves(0), 3);
     QCOMPARE(leaves(1), 1);
+}
+
+void TestInstalments::aLongNoteStaysInItsBox() {
+    InstalmentPlan plan(m_test->db(), m_test->clock(), m_test->messages());
+    plan.setEntry(InstalmentPlan::Entry::Yes);
+    plan.setCountText(text("2"));
+    InstalmentPlan::Input in = input(text("15/03/2027"));
+    in.notes = text("Garantia de um ano com o fabricante, entrega em domicílio. ").repeated(40);
+    m_test->messages().expect(InstalmentPlan::GeneratedMessage);
+    QVERIFY(plan.generate(in));
+    LedgerBook book(LedgerProfile::receivables(), m_test->db(), m_test->clock(),
+                    m_test->messages());
+    book.open();
+    const PaymentBooklet booklet(book.list());
+    const RenderedReport out = ReportRenderer::render(booklet.definition(), m_test->clock());
+    QCOMPARE(out.pageCount(), 1);
+    QList<float> tops;
+    float lowestNote = 0;
+    for (const RenderedPage::Text* t : out.pages.at(0).texts()) {
+        if (t->text == text("Carnê Pagamento"))
+            tops << t->y;
+        if (t->text.startsWith(text("Garantia")) || t->text.contains(text("fabricante")))
+            lowestNote = qMax(lowestNote, t->y + t->height);
+    }
+    QCOMPARE(tops.size(), 3);
+    for (int i = 1; i < tops.size(); ++i)
+        QVERIFY(qAbs(tops.at(i) - tops.at(i - 1) - 72.8f) < 0.01f);
+    // The last leaf's note ends inside its box (53 + 13 mm below the leaf's top).
+    QVERIFY2(lowestNote <= tops.last() - 1 + 53 + 13 + 0.5f,
+             qPrintable(QString::number(lowestNote)));
 }
 
 void TestInstalments::anEmptyListStillPrints() {
