@@ -193,10 +193,20 @@ QStringList Cursor::indexFields() const {
 }
 
 QString Cursor::orderClause(const ViewSettings& view) const {
+    // A filter on fields the order's index does not hold would make the database walk that
+    // index and read every row it names, one by one: the filtered rows are sorted on their own
+    // instead ("+" keeps the index out of the ordering, not out of the conditions).
+    const QStringList ordered = resolvedOrder(view);
+    bool apart = false;
+    if (!view.hasRange && !view.linked)
+        for (const QString& name : view.filter.fields())
+            if (!ordered.contains(name, Qt::CaseInsensitive))
+                apart = true;
+    const QString unary = apart ? QStringLiteral("+") : QString();
     QStringList columns;
     for (const FieldDef* field : orderFieldDefs(view))
-        columns << (field->isText() ? TextCollation::column(quoteIdentifier(field->name))
-                                    : quoteIdentifier(field->name));
+        columns << (field->isText() ? TextCollation::column(unary + quoteIdentifier(field->name))
+                                    : unary + quoteIdentifier(field->name));
     columns << QStringLiteral("rowid");
     return columns.join(QLatin1Char(','));
 }

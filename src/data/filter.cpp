@@ -118,7 +118,10 @@ SqlCondition prefixCondition(const FieldDef& field, const QString& column, const
 }
 
 // Comparison of a field with a value under the rule that an empty field is lower than any value.
-QString comparisonSql(Filter::Op op, const QString& column, bool emptyValue, const QString& name) {
+// Where another condition of the filter already excludes the empty field (the lower end of a
+// range), "lower than" needs no test for it, which lets the database use an index on the field.
+QString comparisonSql(Filter::Op op, const QString& column, bool emptyValue, const QString& name,
+                      bool emptyExcluded) {
     using Op = Filter::Op;
     if (emptyValue) {
         switch (op) {
@@ -136,15 +139,30 @@ QString comparisonSql(Filter::Op op, const QString& column, bool emptyValue, con
             break;
         }
     }
+    if (emptyExcluded) {
+        switch (op) {
+        case Op::NotEqual:
+            return QStringLiteral("%1 <> %2").arg(column, name);
+        case Op::Less:
+            return QStringLiteral("%1 < %2").arg(column, name);
+        case Op::LessOrEqual:
+            return QStringLiteral("%1 <= %2").arg(column, name);
+        default:
+            break;
+        }
+    }
     switch (op) {
     case Op::Equal:
         return QStringLiteral("%1 = %2").arg(column, name);
     case Op::NotEqual:
         return QStringLiteral("(%1 IS NULL OR %1 <> %2)").arg(column, name);
+    // An index would be walked twice for the empty rows and the ones below, reading each row it
+    // names: most of a table, as for "unpaid" or "overdue". A scan costs less, and "+" asks for
+    // one.
     case Op::Less:
-        return QStringLiteral("(%1 IS NULL OR %1 < %2)").arg(column, name);
+        return QStringLiteral("(+%1 IS NULL OR +%1 < %2)").arg(column, name);
     case Op::LessOrEqual:
-        return QStringLiteral("(%1 IS NULL OR %1 <= %2)").arg(column, name);
+        return QStringLiteral("(+%1 IS NULL OR +%1 <= %2)").arg(column, name);
     case Op::Greater:
         return QStringLiteral("%1 > %2").arg(column, name);
     case Op::GreaterOrEqual:
@@ -239,6 +257,20 @@ QVariant Filter::comparable(const FieldDef& field, const QVariant& value) {
 }
 
 SqlCondition Filter::compile(const TableDef& table, const QString& prefix) const {
+    // The fields another condition holds to a value, which an empty field never has.
+    QList<const FieldDef*> valued;
+    for (const Condition& condition : m_conditions) {
+        const FieldDef* field = Filter::field(table, condition.field);
+        const bool empty = isEmptyValue(condition.value) ||
+                           (condition.op == Op::StartsWith && condition.value.toString().isEmpty());
+        const bool excludesEmpty =
+            condition.op == Op::NotNull ||
+            (!empty && (condition.op == Op::Equal || condition.op == Op::Greater ||
+                        condition.op == Op::GreaterOrEqual || condition.op == Op::StartsWith)) ||
+            (empty && condition.op == Op::Greater);
+        if (field && excludesEmpty)
+            valued << field;
+    }
     SqlCondition result;
     for (qsizetype i = 0; i < m_conditions.size(); ++i) {
         const Condition& condition = m_conditions.at(i);
@@ -275,7 +307,8 @@ SqlCondition Filter::compile(const TableDef& table, const QString& prefix) const
             if (folded && !value.isNull())
                 value = value.toString().toCaseFolded();
             const QString compared = folded ? QStringLiteral("casefold(%1)").arg(column) : column;
-            c.sql = comparisonSql(condition.op, compared, value.isNull(), name);
+            c.sql =
+                comparisonSql(condition.op, compared, value.isNull(), name, valued.contains(field));
             if (!value.isNull())
                 c.params.append({name, value});
             break;

@@ -1,5 +1,6 @@
 #include "apps/balcora/programwindows.h"
 
+#include "finance/ui/financewindows.h"
 #include "products/ui/barcodewindows.h"
 #include "products/ui/productlistwindows.h"
 #include "products/ui/productwindows.h"
@@ -29,6 +30,7 @@ void registerProgramWindows(CommandWindows& windows, UserAccounts& accounts) {
     registerSalesWindows(windows);
     registerServiceOrderWindows(windows);
     registerServiceOrderPrintWindows(windows);
+    registerFinanceWindows(windows);
     registerReceiptWindows(windows);
     registerWebWindows(windows);
 }

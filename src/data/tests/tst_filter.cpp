@@ -85,6 +85,21 @@ void TestFilter::emptyDateIsLowest_data() {
     QTest::newRow("notNull") << Filter().notNull(field) << QList<qint64>{2, 3, 4};
     QTest::newRow("joined by and")
         << Filter().less(field, cutoff).notNull(field) << QList<qint64>{2};
+    QTest::newRow("a range leaves the empty field out")
+        << Filter().greaterOrEqual(field, QDate(1989, 12, 31)).lessOrEqual(field, cutoff)
+        << QList<qint64>{2, 3};
+    QTest::newRow("the upper end written first")
+        << Filter().less(field, QDate(2024, 5, 10)).greater(field, QDate(1989, 12, 31))
+        << QList<qint64>{3};
+    QTest::newRow("a range from no date keeps the empty field")
+        << Filter().greaterOrEqual(field, QVariant()).lessOrEqual(field, cutoff)
+        << QList<qint64>{1, 2, 3};
+    QTest::newRow("above no date, below a date")
+        << Filter().greater(field, QVariant()).less(field, cutoff) << QList<qint64>{2};
+    QTest::newRow("another field's bound keeps the empty field")
+        << Filter().greaterOrEqual(QStringLiteral("DataVencimento"), QDate(2000, 1, 1))
+               .lessOrEqual(field, cutoff)
+        << QList<qint64>{1, 2, 3};
 }
 
 void TestFilter::emptyDateIsLowest() {

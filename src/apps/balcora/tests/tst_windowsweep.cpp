@@ -162,6 +162,13 @@ WindowScript scriptFor(MainCommand command) {
     case MainCommand::NotaPromissoria:
         script.escapeGoesBack = true;
         break;
+    // On the account windows' record tab Esc goes back to the previous field; in the cash flow's
+    // second date it goes back to the first.
+    case MainCommand::ContasPagar:
+    case MainCommand::ContasReceber:
+    case MainCommand::Fluxo:
+        script.escapeGoesBack = true;
+        break;
     default:
         break;
     }
