@@ -30,14 +30,14 @@ PixSettings::Values PixSettings::read() const {
     return values;
 }
 
-void PixSettings::write(const Values& values) {
-    Transaction transaction(m_db);
-    Query::run(m_db, QStringLiteral(R"(DELETE FROM "configPix")"));
-    m_db.insertRow(QString::fromLatin1(Table),
-                   {{KeyField, values.key},
-                    {NameField, values.receiverName},
-                    {CityField, values.receiverCity},
-                    {PrintField, values.onPrintouts ? QStringLiteral("S") : QStringLiteral("N")}});
+void PixSettings::write(Database& db, const Values& values) {
+    Transaction transaction(db);
+    Query::run(db, QStringLiteral(R"(DELETE FROM "configPix")"));
+    db.insertRow(QString::fromLatin1(Table),
+                 {{KeyField, values.key},
+                  {NameField, values.receiverName},
+                  {CityField, values.receiverCity},
+                  {PrintField, values.onPrintouts ? QStringLiteral("S") : QStringLiteral("N")}});
     transaction.commit();
 }
 

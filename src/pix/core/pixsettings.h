@@ -22,12 +22,12 @@ public:
         bool onPrintouts = true; // `ImprimirQr` "S" (also before the row is first written)
     };
 
-    explicit PixSettings(Database& db)
+    explicit PixSettings(const Database& db)
         : m_db(db) {}
 
     Values read() const;
     // Replaces the row, texts cut to their widths.
-    void write(const Values& values);
+    static void write(Database& db, const Values& values);
 
     // The name and city the codes carry: the values set, or the company's own, as plain texts.
     QString receiverName(const Values& values) const;
@@ -40,5 +40,5 @@ public:
     std::optional<PixCharge> printedCharge(double amount, const QString& transactionId) const;
 
 private:
-    Database& m_db;
+    const Database& m_db;
 };

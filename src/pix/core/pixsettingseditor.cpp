@@ -105,7 +105,7 @@ PixSettingsEditor::Refusal PixSettingsEditor::save(const QString& companyName,
     m_values.key = PixKey::check(m_values.key).key;
     m_values.receiverName = PixCharge::plain(m_values.receiverName, PixCharge::NameWidth);
     m_values.receiverCity = PixCharge::plain(m_values.receiverCity, PixCharge::CityWidth);
-    PixSettings(m_db).write(m_values);
+    PixSettings::write(m_db, m_values);
     m_modified = false;
     return {};
 }

@@ -63,18 +63,18 @@ void TestPixSettings::freshDatabaseHasNoKey() {
 
 void TestPixSettings::valuesAreKeptInOneRowCutToWidth() {
     PixSettings settings(m_test->db());
-    settings.write({QStringLiteral("52998224725"), QString(30, QLatin1Char('N')),
-                    QString(20, QLatin1Char('C')), false});
-    settings.write({QStringLiteral("loja@example.com.br"), QStringLiteral("LOJA"),
-                    QStringLiteral("NATAL"), false});
+    PixSettings::write(m_test->db(), {QStringLiteral("52998224725"), QString(30, QLatin1Char('N')),
+                                      QString(20, QLatin1Char('C')), false});
+    PixSettings::write(m_test->db(), {QStringLiteral("loja@example.com.br"), QStringLiteral("LOJA"),
+                                      QStringLiteral("NATAL"), false});
     QCOMPARE(rows(), 1);
     PixSettings::Values values = settings.read();
     QCOMPARE(values.key, QStringLiteral("loja@example.com.br"));
     QCOMPARE(values.receiverName, QStringLiteral("LOJA"));
     QVERIFY(!values.onPrintouts);
 
-    settings.write({QStringLiteral("52998224725"), QString(30, QLatin1Char('N')),
-                    QString(20, QLatin1Char('C')), true});
+    PixSettings::write(m_test->db(), {QStringLiteral("52998224725"), QString(30, QLatin1Char('N')),
+                                      QString(20, QLatin1Char('C')), true});
     values = settings.read();
     QCOMPARE(values.receiverName, QString(25, QLatin1Char('N')));
     QCOMPARE(values.receiverCity, QString(15, QLatin1Char('C')));
@@ -104,7 +104,7 @@ void TestPixSettings::nameAndCityDefaultToTheCompanys() {
     setCompany(QStringLiteral("Confecções São João da Barra Ltda"),
                QStringLiteral("São João da Boa Vista"));
     PixSettings settings(m_test->db());
-    settings.write({QStringLiteral("52998224725"), name, city, true});
+    PixSettings::write(m_test->db(), {QStringLiteral("52998224725"), name, city, true});
     const std::optional<PixCharge> charge = settings.charge(25.0, QStringLiteral("VENDA000007"));
     QVERIFY(charge);
     const PixPayload::Reading reading = PixPayload::parse(charge->payload());
@@ -120,9 +120,10 @@ void TestPixSettings::noChargeWithoutKeyOrAmount() {
     setCompany(QStringLiteral("Loja"), QStringLiteral("Natal"));
     PixSettings settings(m_test->db());
     QVERIFY(!settings.charge(10.0, QString()));
-    settings.write({QString(), QStringLiteral("Loja"), QStringLiteral("Natal"), true});
+    PixSettings::write(m_test->db(),
+                       {QString(), QStringLiteral("Loja"), QStringLiteral("Natal"), true});
     QVERIFY(!settings.charge(10.0, QString()));
-    settings.write({QStringLiteral("52998224725"), QString(), QString(), true});
+    PixSettings::write(m_test->db(), {QStringLiteral("52998224725"), QString(), QString(), true});
     QVERIFY(settings.charge(10.0, QString()));
     QVERIFY(!settings.charge(0.0, QString()));
     QVERIFY(!settings.charge(-1.0, QString()));
@@ -131,10 +132,10 @@ void TestPixSettings::noChargeWithoutKeyOrAmount() {
 void TestPixSettings::printoutsFollowTheirSetting() {
     setCompany(QStringLiteral("Loja"), QStringLiteral("Natal"));
     PixSettings settings(m_test->db());
-    settings.write({QStringLiteral("52998224725"), QString(), QString(), false});
+    PixSettings::write(m_test->db(), {QStringLiteral("52998224725"), QString(), QString(), false});
     QVERIFY(settings.charge(10.0, QString()));
     QVERIFY(!settings.printedCharge(10.0, QString()));
-    settings.write({QStringLiteral("52998224725"), QString(), QString(), true});
+    PixSettings::write(m_test->db(), {QStringLiteral("52998224725"), QString(), QString(), true});
     QVERIFY(settings.printedCharge(10.0, QString()));
 }
 

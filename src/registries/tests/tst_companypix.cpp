@@ -154,9 +154,8 @@ void TestCompanyPix::emptyNameAndCityShowTheCompanys() {
 }
 
 void TestCompanyPix::storedSettingsAreShown() {
-    PixSettings(m_test->db())
-        .write({QStringLiteral("+5511987654321"), QStringLiteral("MARIA"),
-                QStringLiteral("CAMPINAS"), false});
+    PixSettings::write(m_test->db(), {QStringLiteral("+5511987654321"), QStringLiteral("MARIA"),
+                                      QStringLiteral("CAMPINAS"), false});
     TF_Empresa window(m_test->context());
     QCOMPARE(childWidget<QLineEdit>(window, "EdChavePix")->text(),
              QStringLiteral("+5511987654321"));
