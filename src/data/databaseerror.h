@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "common/programerror.h"
 
 // A fault of the database or of its use: a missing table, a wrong table password, a constraint,
 // a file that cannot be opened, a full disk. The window boundary shows its text in the error box.
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public ProgramError {
 public:
     // What the operator can do about the fault; `Other` is a fault of the program's own use.
     enum class Condition {
@@ -22,8 +20,7 @@ public:
     };
 
     explicit DatabaseError(const QString& message, Condition condition = Condition::Other)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
+        : ProgramError(message)
         , m_condition(condition) {}
 
     // The engine's failure (a SQLite result code) as the operator is to read it: a condition the
@@ -36,10 +33,8 @@ public:
     // The operator's message for a condition other than `Other`.
     static QString messageFor(Condition condition);
 
-    const QString& message() const { return m_message; }
     Condition condition() const { return m_condition; }
 
 private:
-    QString m_message;
     Condition m_condition = Condition::Other;
 };

@@ -1,7 +1,9 @@
 #include "platform/singleinstance.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -35,6 +37,15 @@ void drop(QLocalSocket* socket) {
 }
 
 } // namespace
+
+QString SingleInstance::nameFor(const QString& home) {
+    const QFileInfo info(home);
+    const QString path = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    // A digest keeps the socket's path short and free of the home's own characters.
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256);
+    return programName() + QLatin1Char('-') + QString::fromLatin1(digest.left(8).toHex());
+}
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
     : QObject(parent)

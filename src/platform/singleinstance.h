@@ -8,14 +8,17 @@
 class QLocalServer;
 class QLocalSocket;
 
-// Keeps the main program to one running copy per user session. A lock file in the user's runtime
-// folder decides who runs (the lock of a process that died is taken over at once); a local socket
-// beside it lets the updater ask the running copy to close.
+// Keeps the main program to one running copy per program home and user session. A lock file in
+// the user's runtime folder decides who runs (the lock of a process that died is taken over at
+// once); a local socket beside it lets the updater ask the running copy to close. Whatever the
+// account, the database itself is kept to one program by DatabaseLock.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
     static QString programName() { return QStringLiteral("Balcora"); }
+    // The name of the main program's instance for a program home: two homes never meet.
+    static QString nameFor(const QString& home);
 
     explicit SingleInstance(const QString& name = programName(), QObject* parent = nullptr);
     ~SingleInstance() override;

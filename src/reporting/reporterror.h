@@ -1,18 +1,10 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "common/programerror.h"
 
 // A report that cannot run or cannot be written: a picture that does not load, an unknown field,
 // a file that cannot be created. The window boundary shows its text in the error box.
-class ReportError : public std::runtime_error {
+class ReportError : public ProgramError {
 public:
-    explicit ReportError(const QString& message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ProgramError::ProgramError;
 };

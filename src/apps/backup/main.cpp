@@ -1,5 +1,3 @@
-#include <QApplication>
-#include <QDir>
 #include <QLocale>
 
 #include "backup/core/backuptool.h"
@@ -7,10 +5,10 @@
 #include "backup/ui/tfbackup.h"
 #include "common/settings.h"
 #include "common/systemclock.h"
+#include "common/ui/guardedapplication.h"
 #include "common/ui/portuguesetranslations.h"
 #include "common/ui/qtmessages.h"
 #include "platform/programfolders.h"
-#include "platform/singleinstance.h"
 
 namespace {
 
@@ -20,20 +18,23 @@ constexpr int mainProgramWaitMs = 5000;
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // The messages outlive the application, whose guard shows its error box through them.
+    QtMessages messages;
+    GuardedApplication app(argc, argv);
+    app.setMessages(&messages);
     QApplication::setApplicationName(QStringLiteral("Back-Up"));
     QApplication::setApplicationDisplayName(QStringLiteral("Back-Up"));
     QApplication::setApplicationVersion(QStringLiteral(BALCORA_VERSION_STRING));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     installPortugueseTranslations(app);
 
-    QtMessages messages;
     const ProgramFolders folders = ProgramFolders::resolve();
-    QDir().mkpath(folders.home());
+    folders.createHome();
     Settings settings(folders.settingsFile());
     SystemClock clock;
-    MainProgramGuard guard(SingleInstance::programName(), mainProgramWaitMs);
+    MainProgramGuard guard(mainProgramWaitMs);
     BackupTool tool(messages, clock, folders, settings, guard);
+    tool.repairDatabaseFolder();
 
     TFBackup window(tool);
     messages.setParent(&window);

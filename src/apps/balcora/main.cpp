@@ -1,28 +1,21 @@
-#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
+#include "apps/balcora/programwindows.h"
 #include "common/settings.h"
 #include "common/systemclock.h"
+#include "common/ui/guardedapplication.h"
 #include "common/ui/portuguesetranslations.h"
 #include "common/ui/qtmessages.h"
 #include "data/database.h"
 #include "data/databaseerror.h"
 #include "platform/cupsrawprinter.h"
+#include "platform/databaselock.h"
 #include "platform/desktopurlopener.h"
 #include "platform/programfolders.h"
 #include "platform/programlauncher.h"
 #include "platform/singleinstance.h"
-#include "products/ui/barcodewindows.h"
-#include "products/ui/productlistwindows.h"
-#include "products/ui/productwindows.h"
-#include "registries/ui/customerwindows.h"
-#include "registries/ui/employeewindows.h"
-#include "registries/ui/supplierwindows.h"
-#include "sales/ui/exchangewindows.h"
-#include "sales/ui/saleswindows.h"
-#include "service_orders/ui/serviceorderprintwindows.h"
-#include "service_orders/ui/serviceorderwindows.h"
 #include "shell/core/administratorsetup.h"
 #include "shell/core/appcontext.h"
 #include "shell/core/closingrules.h"
@@ -30,8 +23,6 @@
 #include "shell/core/programdatabase.h"
 #include "shell/core/useraccounts.h"
 #include "shell/ui/commandwindows.h"
-#include "shell/ui/printerwindows.h"
-#include "shell/ui/shellwindows.h"
 #include "shell/ui/tflogin.h"
 #include "shell/ui/tforminicial.h"
 #include "shell/ui/tformmenu.h"
@@ -39,7 +30,10 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // The messages outlive the application, whose guard shows its error box through them.
+    QtMessages messages;
+    GuardedApplication app(argc, argv);
+    app.setMessages(&messages);
     QApplication::setApplicationName(QStringLiteral("Balcora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Balcora"));
     QApplication::setApplicationVersion(QStringLiteral(BALCORA_VERSION_STRING));
@@ -48,23 +42,38 @@ int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     installPortugueseTranslations(app);
 
-    QtMessages messages;
-    SingleInstance instance;
-    if (!instance.tryAcquire()) {
-        messages.inform(QStringLiteral("Atenção o programa já está aberto!."),
-                        QStringLiteral("Atenção"), Messages::Icon::Information);
-        return 0;
-    }
-
     const ProgramFolders folders = ProgramFolders::resolve();
-    if (!QDir().mkpath(folders.home())) {
+    if (!folders.createHome()) {
         messages.error(QStringLiteral("Não foi possível criar a pasta do programa:\n%1")
                            .arg(QDir::toNativeSeparators(folders.home())),
                        QStringLiteral("Erro"));
         return 1;
     }
+    SingleInstance instance(SingleInstance::nameFor(folders.home()));
+    if (!instance.tryAcquire()) {
+        messages.inform(QStringLiteral("Atenção o programa já está aberto!."),
+                        QStringLiteral("Atenção"), Messages::Icon::Information);
+        return 0;
+    }
     Settings settings(folders.settingsFile());
     SystemClock clock;
+
+    // The database folder is held before anything opens the database: by then a restore that
+    // was interrupted has been finished. A folder that is not there is the database's to report.
+    const QString databaseFolder = folders.databaseFolder(settings);
+    if (settings.text(Settings::DatabaseAlias).isEmpty())
+        ProgramFolders::createPrivateFolder(databaseFolder);
+    DatabaseLock databaseLock(databaseFolder);
+    if (QFileInfo(databaseFolder).isDir()) {
+        const DatabaseLock::Outcome outcome = databaseLock.take();
+        if (outcome != DatabaseLock::Outcome::Taken) {
+            const bool held = outcome == DatabaseLock::Outcome::Held;
+            messages.ask({held ? QStringLiteral("Atenção") : QStringLiteral("Erro"),
+                          DatabaseLock::refusal(outcome, databaseLock.holder(), databaseFolder),
+                          held ? Messages::Icon::Information : Messages::Icon::Error});
+            return held ? 0 : 1;
+        }
+    }
 
     std::unique_ptr<Database> db;
     try {
@@ -90,18 +99,7 @@ int main(int argc, char* argv[]) {
     {
         UserAccounts accounts(*db, settings);
         CommandWindows windows;
-        ShellWindows::registerIn(windows, accounts);
-        registerCustomerWindows(windows);
-        registerEmployeeWindows(windows);
-        registerSupplierWindows(windows);
-        registerProductListWindows(windows);
-        registerProductWindows(windows);
-        registerBarcodeWindows(windows);
-        registerPrinterWindows(windows);
-        registerExchangeWindows(windows);
-        registerSalesWindows(windows);
-        registerServiceOrderWindows(windows);
-        registerServiceOrderPrintWindows(windows);
+        registerProgramWindows(windows, accounts);
 
         TFormInicial splash;
         std::unique_ptr<TFormMenu> menu;
@@ -136,8 +134,10 @@ int main(int argc, char* argv[]) {
         result = QApplication::exec();
         messages.setParent(nullptr);
     }
-    // Back-Up archives the database folder: it starts only once the database is closed.
+    // Back-Up archives the database folder: it starts only once the database is closed and the
+    // folder let go.
     db.reset();
+    databaseLock.release();
     closing.finish();
     return result;
 }

@@ -100,6 +100,19 @@ QString ArchiveNames::volumeName(const QString& archive, int volume) {
     return folder + base + suffix;
 }
 
+bool ArchiveNames::isVolumeOf(const QString& fileName, const QString& archiveFileName) {
+    if (fileName.isEmpty())
+        return false;
+    if (fileName == archiveFileName)
+        return true;
+    const QString further = volumeName(archiveFileName, 2);
+    const qsizetype base = further.size() - 3;
+    if (fileName.size() != further.size() || !fileName.startsWith(further.left(base)))
+        return false;
+    return std::all_of(fileName.cbegin() + base, fileName.cend(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
 QByteArray ArchiveNames::volumeChangeRecord(int volume) {
     return QByteArray(NextDisk) + QByteArray::number(volume).rightJustified(3, '0');
 }

@@ -21,6 +21,9 @@ public:
 
     // Volume k (k >= 2): the archive name with its extension replaced by ".NNN".
     static QString volumeName(const QString& archive, int volume);
+    // True when fileName is the first volume of the archive called archiveFileName or one of
+    // its further volumes.
+    static bool isVolumeOf(const QString& fileName, const QString& archiveFileName);
     // "NEXT:DISKnnn"
     static QByteArray volumeChangeRecord(int volume);
     // True for a volume-change record; volume receives its number (0 when the digits are bad).

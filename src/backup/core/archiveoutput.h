@@ -1,19 +1,27 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
-class QIODevice;
+#include <memory>
 
-// The volume being written, buffered: the archive's records are small and many.
+class QFileDevice;
+class QIODevice;
+class QTemporaryFile;
+
+// The volume being written, buffered: the archive's records are small and many. A volume file
+// is written under a temporary name beside the name it will have, and the system is asked to
+// write it out as it grows; the writer syncs every volume and renames it into place once the
+// whole archive is there.
 class ArchiveOutput {
 public:
     ArchiveOutput();
     ~ArchiveOutput();
 
-    // Creates (replaces) a volume file; false when it cannot be created.
+    // Creates the temporary file of the volume called fileName; false when it cannot be created.
     bool create(const QString& fileName);
+    // The temporary file of the volume created last.
+    const QString& temporaryName() const { return m_temporaryName; }
     // Writes to a device the caller opened instead.
     void attach(QIODevice* device);
 
@@ -22,15 +30,24 @@ public:
     void writeInt32(qint32 value);
     void write(const char* data, qint64 size);
     void write(const QByteArray& data) { write(data.constData(), data.size()); }
-    // False when anything written to this volume failed.
+    // Writes the volume out; false when anything written to it failed.
     bool close();
+    // Something written to this volume failed.
+    bool failed() const { return m_failed; }
+    // A volume written through this output ran out of space.
+    bool diskFull() const { return m_diskFull; }
 
 private:
     bool flush();
+    void writeOut(const char* data, qint64 size);
+    void failed(const QFileDevice* file);
 
-    QFile m_file;
+    std::unique_ptr<QTemporaryFile> m_file;
+    QString m_temporaryName;
     QIODevice* m_device = nullptr;
     QByteArray m_buffer;
     qint64 m_written = 0;
+    qint64 m_writebackAt = 0;
     bool m_failed = false;
+    bool m_diskFull = false;
 };

@@ -6,6 +6,8 @@
 #include "backup/core/archivenames.h"
 #include "backup/core/blockworkers.h"
 #include "backup/core/dosdatetime.h"
+#include "platform/durablefile.h"
+#include "platform/swapjournal.h"
 
 #include <cmath>
 #include <deque>
@@ -18,6 +20,8 @@ const QByteArray chunkMark("EC2\0", 4);
 constexpr qint32 longestStream = 2 * BlockCodec::BlockSize;
 constexpr qint32 longestTitle = 65535;
 constexpr qint32 longestName = 32767;
+// The file list is read into memory: far more than the lines of any database folder.
+constexpr qint64 longestFileList = 64 << 20;
 
 int percent(qint64 done, qint64 total) {
     if (total <= 0)
@@ -27,9 +31,15 @@ int percent(qint64 done, qint64 total) {
 
 } // namespace
 
-ArchiveReader::ArchiveReader(TBackupFile& owner)
+ArchiveReader::ArchiveReader(TBackupFile& owner, const QString& destination)
     : m_owner(owner)
-    , m_staging(owner.companionSuffixes()) {}
+    , m_destination(destination)
+    , m_staging(owner.companionSuffixes(), destination) {}
+
+bool ArchiveReader::diskFull(const QString& folder) {
+    m_owner.setDiskFull(folder);
+    return false;
+}
 
 bool ArchiveReader::fail(TBackupFile::Error error) {
     if (m_error == TBackupFile::Error::None)
@@ -47,7 +57,7 @@ bool ArchiveReader::broken(TBackupFile::Error faultError) {
     return m_entry.restoring ? fail(TBackupFile::Error::CannotReadFile) : fault(faultError);
 }
 
-bool ArchiveReader::run(const QString& archiveName, const QString& destination) {
+bool ArchiveReader::run(const QString& archiveName) {
     m_archiveName = archiveName;
     m_fromStream = archiveName == QLatin1String(TBackupFile::StreamName);
     m_owner.setFault({});
@@ -67,16 +77,24 @@ bool ArchiveReader::run(const QString& archiveName, const QString& destination) 
     if (completed) {
         BlockWorkers workers(m_owner.threads(), m_owner.zlibLevel());
         m_workers = &workers;
-        completed = readEntries(destination);
+        completed = readEntries();
         m_workers = nullptr;
     }
     m_input.close();
     if (completed) {
         const int count = m_staging.count();
-        if (m_staging.commit())
+        switch (m_staging.commit(m_owner.OnSwapStep)) {
+        case RestoreStaging::Outcome::Done:
             m_owner.setRestoredCount(count);
-        else
+            break;
+        case RestoreStaging::Outcome::DiskFull:
+            diskFull(m_destination);
             completed = fail(TBackupFile::Error::OverwritingFailed);
+            break;
+        case RestoreStaging::Outcome::Failed:
+            completed = fail(TBackupFile::Error::OverwritingFailed);
+            break;
+        }
     }
     if (!completed)
         m_staging.discard();
@@ -85,13 +103,12 @@ bool ArchiveReader::run(const QString& archiveName, const QString& destination) 
     return completed;
 }
 
-bool ArchiveReader::readEntries(const QString& destination) {
+bool ArchiveReader::readEntries() {
     qint32 length = 0;
     QByteArray title;
     qint32 total = 0;
-    qint32 count = 0;
     if (!m_input.readInt32(length) || length < 0 || length > longestTitle ||
-        !m_input.read(length, title) || !m_input.readInt32(total) || !m_input.readInt32(count))
+        !m_input.read(length, title) || !m_input.readInt32(total) || !m_input.readInt32(m_count))
         return fault(TBackupFile::Error::CannotReadArchive);
     m_total = quint32(total);
 
@@ -99,7 +116,7 @@ bool ArchiveReader::readEntries(const QString& destination) {
         if (!m_input.readInt32(length) || length < 0 || length > longestName)
             return fault(TBackupFile::Error::CannotReadArchive);
         if (length == 0)
-            return endEntry();
+            return endEntry() && complete();
         QByteArray name;
         if (!m_input.read(length, name))
             return fault(TBackupFile::Error::CannotReadArchive);
@@ -113,50 +130,62 @@ bool ArchiveReader::readEntries(const QString& destination) {
                 return false;
             continue;
         }
-        if (!endEntry() || !startEntry(name, destination) || !decodeChunk(false))
+        if (!endEntry() || !startEntry(name) || !decodeChunk(false))
             return false;
     }
 }
 
-bool ArchiveReader::startEntry(const QByteArray& name, const QString& destination) {
+bool ArchiveReader::startEntry(const QByteArray& name) {
     qint32 time = 0;
     if (!m_input.readInt32(time))
         return fault(TBackupFile::Error::CannotReadArchive);
     m_entry = Entry{};
     m_entry.open = true;
+    m_entry.name = name;
     m_entry.time = quint32(time);
 
     const QString stored = ArchiveNames::decode(name);
-    QString target;
-    bool restore = false;
-    if (stored != QLatin1String(ArchiveNames::FileList)) {
-        target = ArchiveNames::restoreTarget(stored, destination, m_owner.restoreFullPath());
-        if (!target.isEmpty()) {
-            target = ArchiveNames::existingCase(target);
-            const QFileInfo existing(target);
-            const bool exists = existing.exists();
-            const bool older = exists && DosDateTime::pack(existing.lastModified()) < m_entry.time;
-            switch (m_owner.restoreMode()) {
-            case TBackupFile::RestoreMode::rmAll:
-                restore = true;
-                break;
-            case TBackupFile::RestoreMode::rmNoOverwrite:
-                restore = !exists;
-                break;
-            case TBackupFile::RestoreMode::rmNewer:
-                restore = !exists || older;
-                break;
-            case TBackupFile::RestoreMode::rmExisting:
-                restore = exists;
-                break;
-            case TBackupFile::RestoreMode::rmExistingNewer:
-                restore = older;
-                break;
-            }
-        }
-        if (m_owner.OnRestoreFile)
-            m_owner.OnRestoreFile(target, m_entry.time, restore);
+    if (stored == QLatin1String(ArchiveNames::FileList)) {
+        // The list is never restored; it is the first entry, and the only one read.
+        m_entry.listing = m_entries == 0 && !m_haveList;
+        m_haveList = true;
+        return true;
     }
+    ++m_entries;
+    QString target = ArchiveNames::restoreTarget(stored, m_destination, m_owner.restoreFullPath());
+    // A name that would leave the destination is a damaged or hostile archive, not a file to
+    // pass over.
+    if (target.isEmpty())
+        return fail(TBackupFile::Error::CannotReadArchive);
+    const QString fileName = QFileInfo(target).fileName();
+    if (SwapJournal::isOwnFile(fileName) || DurableFile::isTemporaryName(fileName) ||
+        m_owner.excludedNames().contains(fileName, Qt::CaseInsensitive))
+        return true;
+
+    target = ArchiveNames::existingCase(target);
+    const QFileInfo existing(target);
+    const bool exists = existing.exists();
+    const bool older = exists && DosDateTime::pack(existing.lastModified()) < m_entry.time;
+    bool restore = false;
+    switch (m_owner.restoreMode()) {
+    case TBackupFile::RestoreMode::rmAll:
+        restore = true;
+        break;
+    case TBackupFile::RestoreMode::rmNoOverwrite:
+        restore = !exists;
+        break;
+    case TBackupFile::RestoreMode::rmNewer:
+        restore = !exists || older;
+        break;
+    case TBackupFile::RestoreMode::rmExisting:
+        restore = exists;
+        break;
+    case TBackupFile::RestoreMode::rmExistingNewer:
+        restore = older;
+        break;
+    }
+    if (m_owner.OnRestoreFile)
+        m_owner.OnRestoreFile(target, m_entry.time, restore);
     if (!restore || target.isEmpty())
         return true;
     if (!m_staging.prepareFolder(target))
@@ -175,11 +204,72 @@ bool ArchiveReader::startEntry(const QByteArray& name, const QString& destinatio
 bool ArchiveReader::endEntry() {
     const Entry ended = m_entry;
     m_entry = Entry{};
+    if (ended.listing) {
+        const QList<QByteArray> blocks = m_listBlocks;
+        m_listBlocks.clear();
+        return readFileList(blocks);
+    }
     if (!ended.restoring)
         return true;
     m_file = nullptr;
-    if (!m_staging.end(DosDateTime::unpack(ended.time)))
-        return fail(TBackupFile::Error::CannotReadFile);
+    m_restored.append({ended.name, ended.bytes});
+    switch (m_staging.end(DosDateTime::unpack(ended.time))) {
+    case RestoreStaging::Outcome::Done:
+        return true;
+    case RestoreStaging::Outcome::DiskFull:
+        diskFull(QFileInfo(ended.target).absolutePath());
+        break;
+    case RestoreStaging::Outcome::Failed:
+        break;
+    }
+    return fail(TBackupFile::Error::CannotReadFile);
+}
+
+bool ArchiveReader::readFileList(const QList<QByteArray>& blocks) {
+    QByteArray text;
+    BlockCodec codec(-1);
+    for (const QByteArray& block : blocks) {
+        QByteArray data;
+        if (block.startsWith('+')) {
+            if (!codec.inflate(block.mid(1), data))
+                return fail(TBackupFile::Error::CannotReadArchive);
+        } else {
+            data = block.mid(1);
+        }
+        text += data;
+    }
+    // One line per stored file: the stored name, a tab, the file time, "=" and the size.
+    const QList<QByteArray> lines = text.split('\n');
+    if (!lines.last().isEmpty())
+        return fail(TBackupFile::Error::CannotReadArchive);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        const qsizetype tab = line.lastIndexOf('\t');
+        const qsizetype equals = line.lastIndexOf('=');
+        bool sized = false;
+        const qint64 size = tab > 0 && equals > tab && line.endsWith('\r')
+                                ? line.mid(equals + 1).chopped(1).toLongLong(&sized)
+                                : 0;
+        if (!sized || size < 0)
+            return fail(TBackupFile::Error::CannotReadArchive);
+        m_listed.insert(line.left(tab), size);
+    }
+    m_listLines = lines.size() - 1;
+    return true;
+}
+
+bool ArchiveReader::complete() {
+    // An archive that ends early, or a list that names what is not there, is damaged: restoring
+    // part of a database folder would pass for the whole of it.
+    if (m_entries != m_count)
+        return fail(TBackupFile::Error::CannotReadArchive);
+    if (!m_haveList)
+        return true;
+    if (m_listLines != m_count || m_listed.size() != m_count)
+        return fail(TBackupFile::Error::CannotReadArchive);
+    for (const auto& [name, bytes] : std::as_const(m_restored))
+        if (m_listed.value(name, -1) != bytes)
+            return fail(TBackupFile::Error::CannotReadArchive);
     return true;
 }
 
@@ -207,19 +297,37 @@ bool ArchiveReader::decodeChunk(bool afterVolumeChange) {
             return fail(TBackupFile::Error::CannotReadFile);
         return fault(TBackupFile::Error::InvalidArchiveType);
     }
-    return m_entry.restoring ? copyBlocks(*m_file) : skipBlocks();
+    if (m_entry.restoring)
+        return copyBlocks(*m_file);
+    return skipBlocks(m_entry.listing ? &m_listBlocks : nullptr);
 }
 
-bool ArchiveReader::skipBlocks() {
+bool ArchiveReader::skipBlocks(QList<QByteArray>* kept) {
+    qint64 keptBytes = 0;
+    if (kept)
+        for (const QByteArray& block : std::as_const(*kept))
+            keptBytes += block.size();
     for (;;) {
         qint32 length = 0;
         if (!m_input.readInt32(length))
             return fault(TBackupFile::Error::CannotReadArchive);
         if (length == 0)
             return true;
-        if (length > longestStream || length < -BlockCodec::BlockSize ||
-            !m_input.skip(std::abs(qint64(length))))
+        if (length > longestStream || length < -BlockCodec::BlockSize)
             return fault(TBackupFile::Error::CannotReadArchive);
+        if (!kept) {
+            if (!m_input.skip(std::abs(qint64(length))))
+                return fault(TBackupFile::Error::CannotReadArchive);
+            continue;
+        }
+        // Kept with a mark of its kind: '+' a zlib stream, '-' stored bytes.
+        QByteArray bytes;
+        if (!m_input.read(std::abs(qint64(length)), bytes))
+            return fault(TBackupFile::Error::CannotReadArchive);
+        keptBytes += bytes.size();
+        if (keptBytes > longestFileList)
+            return fail(TBackupFile::Error::CannotReadArchive);
+        kept->append((length > 0 ? QByteArray("+") : QByteArray("-")) + bytes);
     }
 }
 
@@ -230,11 +338,19 @@ bool ArchiveReader::copyBlocks(QFile& file) {
         m_workers->wait(job);
         bool ok = true;
         const QByteArray& data = job.outputs.first();
-        if (job.outcomes.first() != BlockCodec::Outcome::Compressed)
+        if (job.outcomes.first() != BlockCodec::Outcome::Compressed) {
             ok = fail(TBackupFile::Error::CompressionError);
-        else if (file.write(data) != data.size())
+        } else if (const DurableFile::Outcome written =
+                       DurableFile::writeAll(file, data.constData(), data.size());
+                   written != DurableFile::Outcome::Done) {
+            if (written == DurableFile::Outcome::DiskFull)
+                diskFull(QFileInfo(m_entry.target).absolutePath());
             ok = fail(TBackupFile::Error::CannotReadFile);
+        }
         m_written += data.size();
+        m_entry.bytes += data.size();
+        if (ok && m_entry.bytes % DurableFile::WritebackEvery < data.size())
+            DurableFile::startWriteback(file);
         pending.pop_front();
         if (ok && !m_owner.reportProgress(m_entry.target, percent(m_written, m_total)))
             ok = false;

@@ -9,6 +9,8 @@
 #include "backup/core/archivenames.h"
 #include "backup/core/blockworkers.h"
 #include "backup/core/dosdatetime.h"
+#include "platform/durablefile.h"
+#include "platform/swapjournal.h"
 
 #include <cmath>
 
@@ -95,7 +97,13 @@ ArchiveWriter::~ArchiveWriter() {
 }
 
 QList<ArchiveWriter::Listed> ArchiveWriter::collect(const QStringList& masks,
-                                                    const QString& archiveName, bool onlyChanged) {
+                                                    const QString& archiveName, bool onlyChanged,
+                                                    const QStringList& excludedNames) {
+    // Files being written, or left behind by a program that was killed, are never data.
+    const auto excluded = [&](const QString& name) {
+        return DurableFile::isTemporaryName(name) || SwapJournal::isOwnFile(name) ||
+               excludedNames.contains(name, nameCase());
+    };
     QList<Listed> out;
     QSet<QString> seen;
     const QString archive =
@@ -108,7 +116,7 @@ QList<ArchiveWriter::Listed> ArchiveWriter::collect(const QStringList& masks,
         list(mask.folder, mask.pattern, mask.recursive, paths);
         for (const QString& path : std::as_const(paths)) {
             const QString stored = ArchiveNames::storedName(path);
-            if (stored == archive || seen.contains(stored))
+            if (stored == archive || seen.contains(stored) || excluded(QFileInfo(path).fileName()))
                 continue;
             if (onlyChanged && !ArchiveAttribute::isSet(path))
                 continue;
@@ -130,8 +138,11 @@ bool ArchiveWriter::run(const QStringList& masks, const QString& archiveName) {
     QList<Listed> files;
     qint64 total = 0;
     QByteArray fileIds;
+    if (!m_toStream)
+        removeLeftovers(archiveName);
     const QList<Listed> listed =
-        collect(masks, archiveName, m_owner.backupMode() == TBackupFile::BackupMode::bmIncremental);
+        collect(masks, archiveName, m_owner.backupMode() == TBackupFile::BackupMode::bmIncremental,
+                m_owner.excludedNames());
     for (Listed file : listed) {
         const QFileInfo info(file.path);
         if (!info.isFile())
@@ -163,8 +174,8 @@ bool ArchiveWriter::run(const QStringList& masks, const QString& archiveName) {
     TBackupFile::Error error = TBackupFile::Error::None;
     if (m_toStream)
         m_output.attach(m_owner.stream());
-    else if (!m_output.create(archiveName))
-        error = TBackupFile::Error::CannotWriteToArchive;
+    else
+        error = openVolume(archiveName);
     if (error == TBackupFile::Error::None) {
         const QByteArray title = ArchiveNames::encode(m_owner.backupTitle());
         m_output.writeInt32(qint32(title.size()));
@@ -176,6 +187,14 @@ bool ArchiveWriter::run(const QStringList& masks, const QString& archiveName) {
     }
     if (!m_output.close() && error == TBackupFile::Error::None)
         error = TBackupFile::Error::CannotWriteToArchive;
+    if (error == TBackupFile::Error::CannotWriteToArchive && m_output.diskFull())
+        m_owner.setDiskFull(QFileInfo(archiveName).absolutePath());
+    if (!m_toStream) {
+        if (error == TBackupFile::Error::None && !m_stopped)
+            error = putInPlace();
+        else
+            discardVolumes();
+    }
     m_owner.reportProgress(archiveName, 100);
     m_owner.finish(error);
     return error == TBackupFile::Error::None && !m_stopped;
@@ -261,10 +280,63 @@ TBackupFile::Error ArchiveWriter::nextVolume() {
         m_stopped = true;
         return TBackupFile::Error::None;
     }
-    if (!m_output.create(ArchiveNames::volumeName(m_archiveName, m_volume)))
+    const TBackupFile::Error error = openVolume(ArchiveNames::volumeName(m_archiveName, m_volume));
+    if (error == TBackupFile::Error::None)
+        m_output.write(chunkMark);
+    return error;
+}
+
+TBackupFile::Error ArchiveWriter::openVolume(const QString& name) {
+    if (!m_output.create(name))
         return TBackupFile::Error::CannotWriteToArchive;
-    m_output.write(chunkMark);
+    m_volumes.append({m_output.temporaryName(), name});
     return TBackupFile::Error::None;
+}
+
+TBackupFile::Error ArchiveWriter::putInPlace() {
+    // Synced only now, so that the disk wrote each volume while the next one was compressed.
+    for (const Volume& volume : std::as_const(m_volumes)) {
+        const DurableFile::Outcome synced = DurableFile::sync(volume.temporary);
+        if (synced != DurableFile::Outcome::Done) {
+            if (synced == DurableFile::Outcome::DiskFull)
+                m_owner.setDiskFull(QFileInfo(volume.name).absolutePath());
+            discardVolumes();
+            return TBackupFile::Error::CannotWriteToArchive;
+        }
+    }
+    // The first volume last: a reader starts there, and it names the rest.
+    for (qsizetype i = m_volumes.size() - 1; i >= 0; --i) {
+        if (!DurableFile::replace(m_volumes.at(i).temporary, m_volumes.at(i).name)) {
+            m_volumes.resize(i + 1);
+            discardVolumes();
+            return TBackupFile::Error::CannotWriteToArchive;
+        }
+    }
+    for (int volume = int(m_volumes.size()) + 1;; ++volume) {
+        const QString extra = ArchiveNames::volumeName(m_archiveName, volume);
+        if (!QFileInfo(extra).isFile() || !QFile::remove(extra))
+            break;
+    }
+    m_volumes.clear();
+    DurableFile::syncFolder(QFileInfo(m_archiveName).absolutePath());
+    return TBackupFile::Error::None;
+}
+
+void ArchiveWriter::discardVolumes() {
+    m_output.close();
+    for (const Volume& volume : std::as_const(m_volumes))
+        QFile::remove(volume.temporary);
+    m_volumes.clear();
+}
+
+void ArchiveWriter::removeLeftovers(const QString& archiveName) {
+    const QFileInfo archive(archiveName);
+    const QStringList hidden =
+        archive.dir().entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : hidden)
+        if (DurableFile::isTemporaryName(name) &&
+            ArchiveNames::isVolumeOf(DurableFile::targetOfTemporary(name), archive.fileName()))
+            QFile::remove(archive.dir().filePath(name));
 }
 
 TBackupFile::Error ArchiveWriter::writeFile(const Listed& file, int index) {
@@ -301,6 +373,9 @@ TBackupFile::Error ArchiveWriter::writeFile(const Listed& file, int index) {
             case BlockCodec::Outcome::Failed:
                 return TBackupFile::Error::CompressionError;
             }
+            // A full disk ends the run at once rather than after the whole database.
+            if (m_output.failed())
+                return TBackupFile::Error::CannotWriteToArchive;
             m_done += input.size();
             if (!m_owner.reportProgress(file.stored, percent(m_done, m_total))) {
                 m_stopped = true;

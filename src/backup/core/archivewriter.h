@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,9 @@
 class BlockWorkers;
 
 // Writes one backup: collects the files, writes the header, the file-ID list and every file in
-// blocks, and starts a new volume whenever the current one is full.
+// blocks, and starts a new volume whenever the current one is full. The volumes take their
+// names only once the whole archive is written: until then an earlier archive of the same name
+// stays as it was.
 class ArchiveWriter {
 public:
     explicit ArchiveWriter(TBackupFile& owner);
@@ -26,10 +29,16 @@ public:
     };
     // The files the masks name, in listing order, without repeats or the archive.
     static QList<Listed> collect(const QStringList& masks, const QString& archiveName,
-                                 bool onlyChanged);
+                                 bool onlyChanged, const QStringList& excludedNames);
 
 private:
     TBackupFile::Error writeAll(const QList<Listed>& files, qint64 total);
+    TBackupFile::Error openVolume(const QString& name);
+    // Renames the written volumes into place, the first one last, and removes the volumes an
+    // earlier, larger archive of the same name had beyond them.
+    TBackupFile::Error putInPlace();
+    void discardVolumes();
+    static void removeLeftovers(const QString& archiveName);
     TBackupFile::Error writeFile(const Listed& file, int index);
     TBackupFile::Error nextVolume();
     bool volumeFull() const;
@@ -42,6 +51,11 @@ private:
     ArchiveOutput m_output;
     BlockWorkers* m_workers = nullptr;
     bool m_toStream = false;
+    struct Volume {
+        QString temporary;
+        QString name;
+    };
+    QList<Volume> m_volumes;
     int m_volume = 1;
     bool m_stopped = false;
     qint64 m_total = 0;

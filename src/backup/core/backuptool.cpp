@@ -8,6 +8,8 @@
 #include "common/clock.h"
 #include "common/messages.h"
 #include "common/settings.h"
+#include "data/database.h"
+#include "platform/databaselock.h"
 #include "platform/programfolders.h"
 
 namespace {
@@ -37,9 +39,9 @@ BackupTool::BackupTool(Messages& messages, const Clock& clock, const ProgramFold
     // SQLite's journals of the database; a stale one would be replayed over restored data.
     m_archive.setCompanionSuffixes(
         {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")});
-    m_archive.OnError = [this](TBackupFile::Error, const QString&) {
-        m_messages.error(text(ArchiveFailed), text(ArchiveFailedTitle));
-    };
+    // The lock belongs to the programs that run, never to the data.
+    m_archive.setExcludedNames(DatabaseLock::fileNames());
+    m_archive.OnError = [this](TBackupFile::Error, const QString&) { showArchiveError(); };
     m_archive.OnProgress = [this](const QString&, int percent) {
         if (m_progress)
             m_progress(percent);
@@ -48,8 +50,7 @@ BackupTool::BackupTool(Messages& messages, const Clock& clock, const ProgramFold
 }
 
 QString BackupTool::databaseFolder() const {
-    const QString alias = m_settings.text(Settings::DatabaseAlias);
-    return QDir(alias.isEmpty() ? m_folders.defaultDatabaseFolder() : alias).absolutePath();
+    return m_folders.databaseFolder(m_settings);
 }
 
 QString BackupTool::fileMask() const {
@@ -68,11 +69,30 @@ QString BackupTool::dialogFolder() {
 #endif
 }
 
+void BackupTool::showArchiveError() {
+    QString message = text(ArchiveFailed);
+    if (m_archive.diskFull())
+        message += QLatin1Char('\r') +
+                   text(DiskFull).arg(QDir::toNativeSeparators(m_archive.diskFullFolder()));
+    m_messages.error(message, text(ArchiveFailedTitle));
+}
+
+void BackupTool::repairDatabaseFolder() {
+    const QString folder = databaseFolder();
+    if (!QFileInfo(folder).isDir())
+        return;
+    // Held: the main program took the lock, and repaired the folder when it did.
+    const DatabaseLock::Outcome outcome = m_guard.acquire(folder);
+    m_guard.release();
+    if (outcome == DatabaseLock::Outcome::Unrepaired)
+        m_messages.error(DatabaseLock::refusal(outcome, {}, folder), text(FaultTitle));
+}
+
 bool BackupTool::databaseFolderExists(bool restoring) {
     const QString folder = databaseFolder();
     // A missing default folder is a new installation: a restore may fill it.
     if (restoring && m_settings.text(Settings::DatabaseAlias).isEmpty())
-        QDir().mkpath(folder);
+        ProgramFolders::createPrivateFolder(folder);
     if (!QFileInfo(folder).isDir()) {
         m_messages.error(text(MissingDatabase).arg(QDir::toNativeSeparators(folder)),
                          text(FaultTitle));
@@ -81,20 +101,50 @@ bool BackupTool::databaseFolderExists(bool restoring) {
     return true;
 }
 
+bool BackupTool::databaseFileExists() {
+    const QString folder = databaseFolder();
+    if (QFileInfo(QDir(folder).filePath(QLatin1String(Database::FileName))).isFile())
+        return true;
+    // An archive of a folder without its database would replace a good one with nothing.
+    m_messages.error(text(MissingDatabaseFile).arg(QDir::toNativeSeparators(folder)),
+                     text(ArchiveFailedTitle));
+    return false;
+}
+
 bool BackupTool::mayStart(bool restoring) {
     if (!databaseFolderExists(restoring))
         return false;
-    if (!m_guard.acquire()) {
-        m_messages.error(text(MainProgramRunning), text(ArchiveFailedTitle));
+    const QString folder = databaseFolder();
+    const DatabaseLock::Outcome outcome = m_guard.acquire(folder);
+    switch (outcome) {
+    case DatabaseLock::Outcome::Taken:
+        return true;
+    case DatabaseLock::Outcome::Held:
+        m_messages.error(text(m_guard.holder() == QLatin1String("Back-Up") ? OtherBackupRunning
+                                                                           : MainProgramRunning),
+                         text(ArchiveFailedTitle));
+        return false;
+    case DatabaseLock::Outcome::NoAccess:
+    case DatabaseLock::Outcome::Unrepaired:
+        m_messages.error(DatabaseLock::refusal(outcome, {}, folder), text(FaultTitle));
         return false;
     }
-    return true;
+    return false;
 }
 
 BackupTool::Outcome BackupTool::writeArchive(const QString& archiveName) {
     if (!mayStart(false))
         return Outcome::Refused;
-    DatabaseCheckpoint::run(databaseFolder());
+    if (!databaseFileExists()) {
+        m_guard.release();
+        return Outcome::Refused;
+    }
+    if (!DatabaseCheckpoint::run(databaseFolder())) {
+        m_guard.release();
+        m_messages.error(text(DamagedDatabase).arg(QDir::toNativeSeparators(databaseFolder())),
+                         text(ArchiveFailedTitle));
+        return Outcome::Refused;
+    }
     const bool ok = m_archive.backup({fileMask()}, archiveName);
     m_guard.release();
     return ok ? Outcome::Done : Outcome::Failed;
@@ -109,8 +159,8 @@ BackupTool::Outcome BackupTool::readArchive(const QString& archiveName) {
 }
 
 bool BackupTool::backup(bool automatic) {
-    // What to back up is settled first: without the database folder nothing is asked.
-    if (!databaseFolderExists(false))
+    // What to back up is settled first: without the database nothing is asked.
+    if (!databaseFolderExists(false) || !databaseFileExists())
         return false;
     if (automatic) {
         if (!m_messages.confirm(text(AutomaticQuestion), text(AutomaticQuestionTitle)))
@@ -141,7 +191,7 @@ bool BackupTool::restore(bool automatic) {
             return false;
         name = automaticArchive(m_clock.today().addDays(-1));
     } else {
-        name = m_messages.openFileName(text(OpenTitle), dialogFolder(), text(OpenFilter));
+        name = m_messages.openFileName(text(OpenTitle), m_folders.home(), text(OpenFilter));
         if (name.isEmpty())
             return false;
         if (QFileInfo(name).suffix().isEmpty() && !QFileInfo::exists(name))

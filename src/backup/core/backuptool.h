@@ -45,8 +45,17 @@ public:
     static constexpr const char* ArchiveFailedTitle = "Atenção";
     static constexpr const char* MainProgramRunning =
         "O Balcora ainda está aberto.\rFeche o programa antes de fazer ou restaurar o Back-up.";
+    static constexpr const char* OtherBackupRunning =
+        "Outro Back-Up está usando o Banco de Dados.\rAguarde o fim dele e tente de novo.";
     static constexpr const char* MissingDatabase =
         "Não foi possível abrir o Banco de Dados: a pasta \"%1\" não existe.";
+    static constexpr const char* MissingDatabaseFile =
+        "Não há Banco de Dados na pasta \"%1\": falta o arquivo balcora.db.\rNada foi gravado e "
+        "o Back-up anterior foi mantido.";
+    static constexpr const char* DamagedDatabase =
+        "O Banco de Dados da pasta \"%1\" está danificado e não foi copiado; o Back-up anterior "
+        "foi mantido.\rRestaure um Back-up pelo botão \"Restaura\".";
+    static constexpr const char* DiskFull = "Disco cheio: libere espaço em \"%1\" e tente de novo.";
     static constexpr const char* FaultTitle = "Erro";
     static constexpr const char* ArchiveTitle = "Back-up";
     static constexpr qint32 VolumeLimit = 1400000;
@@ -60,8 +69,13 @@ public:
     QString fileMask() const;
     // The program home followed by the date as "DD-MM-YYYY" and ".bck".
     QString automaticArchive(const QDate& date) const;
-    // Where the file dialogs open.
+    // Where the save dialog opens; the open dialog opens in the program home, beside the dated
+    // archives.
     static QString dialogFolder();
+
+    // Finishes a restore that was interrupted while it put its files in place, as soon as the
+    // main program has let the database go; nothing is said unless that fails.
+    void repairDatabaseFolder();
 
     // Percent 0 to 100 of the running backup or restore.
     void setProgress(std::function<void(int percent)> progress) {
@@ -75,12 +89,16 @@ public:
 
 private:
     enum class Outcome { Done, Refused, Failed };
-    // Refused: the command did not start (no database folder, the main program still runs).
+    // Refused: the command did not start (no database folder, the main program still runs, a
+    // damaged database).
     Outcome writeArchive(const QString& archiveName);
     Outcome readArchive(const QString& archiveName);
     // Shows the missing-folder error; a restore first makes a missing default folder.
     bool databaseFolderExists(bool restoring);
+    // Shows why there is nothing to back up.
+    bool databaseFileExists();
     bool mayStart(bool restoring);
+    void showArchiveError();
 
     Messages& m_messages;
     const Clock& m_clock;

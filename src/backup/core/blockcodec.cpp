@@ -33,10 +33,15 @@ BlockCodec::Outcome BlockCodec::deflate(const QByteArray& data, QByteArray& out)
         if (!m_compressor)
             return Outcome::Failed;
     }
-    out.resize(BlockSize);
+    // libdeflate gives up on an output buffer without slack, even for a stream that would fit
+    // in it: it gets room for the worst case, and the stream is kept when it fits in a block.
+    const size_t bound = libdeflate_zlib_compress_bound(m_compressor, size_t(data.size()));
+    out.resize(qsizetype(bound));
     const size_t size = libdeflate_zlib_compress(m_compressor, data.constData(),
-                                                 size_t(data.size()), out.data(), BlockSize);
+                                                 size_t(data.size()), out.data(), bound);
     if (size == 0)
+        return Outcome::Failed;
+    if (size > size_t(BlockSize))
         return Outcome::DoesNotFit;
     out.resize(qsizetype(size));
     return Outcome::Compressed;

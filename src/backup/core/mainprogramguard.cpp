@@ -2,9 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QThread>
-
-#include "platform/singleinstance.h"
 
 namespace {
 
@@ -12,27 +11,29 @@ constexpr int retryMs = 100;
 
 } // namespace
 
-MainProgramGuard::MainProgramGuard(const QString& name, int waitMs)
-    : m_name(name)
-    , m_waitMs(waitMs) {}
+MainProgramGuard::MainProgramGuard(int waitMs)
+    : m_waitMs(waitMs) {}
 
 MainProgramGuard::~MainProgramGuard() = default;
 
-bool MainProgramGuard::acquire() {
-    if (m_instance)
-        return true;
-    auto instance = std::make_unique<SingleInstance>(m_name);
+DatabaseLock::Outcome MainProgramGuard::acquire(const QString& folder) {
+    if (m_lock && m_lock->folder() == QDir(folder).absolutePath() && m_lock->isTaken())
+        return DatabaseLock::Outcome::Taken;
+    release();
+    auto lock = std::make_unique<DatabaseLock>(folder);
     const QDeadlineTimer deadline(m_waitMs);
-    while (!instance->tryAcquire()) {
-        if (deadline.hasExpired())
-            return false;
+    DatabaseLock::Outcome outcome = lock->take();
+    while (outcome == DatabaseLock::Outcome::Held && !deadline.hasExpired()) {
         QCoreApplication::processEvents();
         QThread::msleep(retryMs);
+        outcome = lock->take();
     }
-    m_instance = std::move(instance);
-    return true;
+    m_holder = lock->holder();
+    if (outcome == DatabaseLock::Outcome::Taken)
+        m_lock = std::move(lock);
+    return outcome;
 }
 
 void MainProgramGuard::release() {
-    m_instance.reset();
+    m_lock.reset();
 }

@@ -6,26 +6,13 @@
 #include <QSet>
 #include <QTemporaryFile>
 
-namespace {
+#include "platform/durablefile.h"
+#include "platform/programfolders.h"
+#include "platform/swapjournal.h"
 
-QString besideName(const QString& target, const QString& kind) {
-    const QFileInfo info(target);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') + kind);
-}
-
-// A free name beside target for the file it replaces, kept until the restore is in place.
-QString asideName(const QString& target) {
-    const QString base = besideName(target, QStringLiteral("anterior"));
-    QString name = base;
-    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = base + QString::number(n);
-    return name;
-}
-
-} // namespace
-
-RestoreStaging::RestoreStaging(const QStringList& companionSuffixes)
-    : m_companions(companionSuffixes) {}
+RestoreStaging::RestoreStaging(const QStringList& companionSuffixes, const QString& journalFolder)
+    : m_companions(companionSuffixes)
+    , m_journalFolder(journalFolder) {}
 
 RestoreStaging::~RestoreStaging() {
     discard();
@@ -40,14 +27,15 @@ bool RestoreStaging::prepareFolder(const QString& target) {
     for (QString parent = QFileInfo(top).absolutePath();
          parent != top && !QFileInfo::exists(parent); parent = QFileInfo(top).absolutePath())
         top = parent;
-    if (!QDir().mkpath(folder))
+    if (!ProgramFolders::createPrivateFolder(folder))
         return false;
     m_madeFolders << top;
     return true;
 }
 
 QFile* RestoreStaging::begin(const QString& target) {
-    m_current = std::make_unique<QTemporaryFile>(besideName(target, QStringLiteral("XXXXXX")));
+    // A new file is the owner's only (QTemporaryFile's mode); a replaced one keeps its mode.
+    m_current = std::make_unique<QTemporaryFile>(SwapJournal::stagedTemplate(target));
     m_current->setAutoRemove(false);
     // A name the system cannot hold may leave Qt with an unnamed file, which could not be moved.
     if (!m_current->open() || m_current->fileName().isEmpty()) {
@@ -55,23 +43,27 @@ QFile* RestoreStaging::begin(const QString& target) {
         return nullptr;
     }
     const QFileInfo existing(target);
-    m_current->setPermissions(existing.exists()
-                                  ? existing.permissions()
-                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (existing.exists())
+        m_current->setPermissions(existing.permissions());
     m_currentTarget = target;
     return m_current.get();
 }
 
-bool RestoreStaging::end(const QDateTime& modified) {
+RestoreStaging::Outcome RestoreStaging::end(const QDateTime& modified) {
     if (!m_current)
-        return false;
+        return Outcome::Failed;
     const QString temporary = m_current->fileName();
-    bool ok = m_current->flush();
-    if (ok && modified.isValid())
-        m_current->setFileTime(modified, QFileDevice::FileModificationTime);
+    // The time is set once the last bytes are written, or writing them would change it.
+    DurableFile::Outcome synced = DurableFile::flush(*m_current);
+    if (synced == DurableFile::Outcome::Done) {
+        if (modified.isValid())
+            m_current->setFileTime(modified, QFileDevice::FileModificationTime);
+        // Synced with the others before they are put in place; the disk starts on it now.
+        DurableFile::startWriteback(*m_current);
+    }
     m_current->close();
-    ok = ok && m_current->error() == QFileDevice::NoError;
+    if (synced == DurableFile::Outcome::Done && m_current->error() != QFileDevice::NoError)
+        synced = DurableFile::writeFailure(*m_current);
     m_current.reset();
     for (qsizetype i = 0; i < m_staged.size(); ++i) {
         if (m_staged.at(i).target == m_currentTarget) {
@@ -81,55 +73,56 @@ bool RestoreStaging::end(const QDateTime& modified) {
         }
     }
     m_staged.append({temporary, m_currentTarget});
-    return ok;
+    switch (synced) {
+    case DurableFile::Outcome::Done:
+        return Outcome::Done;
+    case DurableFile::Outcome::DiskFull:
+        return Outcome::DiskFull;
+    case DurableFile::Outcome::Failed:
+        break;
+    }
+    return Outcome::Failed;
 }
 
-bool RestoreStaging::commit() {
+RestoreStaging::Outcome RestoreStaging::commit(const std::function<void(int)>& onStep) {
+    if (m_staged.isEmpty())
+        return Outcome::Done;
+    // Every staged file is on the disk before the journal that relies on it is written.
+    for (const Staged& s : std::as_const(m_staged)) {
+        switch (DurableFile::sync(s.temporary)) {
+        case DurableFile::Outcome::Done:
+            break;
+        case DurableFile::Outcome::DiskFull:
+            return Outcome::DiskFull;
+        case DurableFile::Outcome::Failed:
+            return Outcome::Failed;
+        }
+    }
     QSet<QString> restored;
-    for (const Staged& s : m_staged)
+    for (const Staged& s : std::as_const(m_staged))
         restored.insert(s.target);
 
-    QList<QPair<QString, QString>> asides; // original, aside
-    QStringList placed;
-    const auto rollBack = [&] {
-        for (const QString& target : placed)
-            QFile::remove(target);
-        for (const auto& [original, aside] : asides)
-            QFile::rename(aside, original);
-    };
-    const auto setAside = [&](const QString& path) {
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
-            return true;
-        const QString aside = asideName(path);
-        if (!QFile::rename(path, aside))
-            return false;
-        asides.append({path, aside});
-        return true;
-    };
-
-    for (const Staged& s : m_staged) {
-        bool ok = setAside(s.target);
-        for (const QString& suffix : m_companions)
-            if (ok && !restored.contains(s.target + suffix))
-                ok = setAside(s.target + suffix);
-        if (!ok) {
-            rollBack();
-            return false;
-        }
+    SwapJournal journal(m_journalFolder.isEmpty()
+                            ? QFileInfo(m_staged.first().target).absolutePath()
+                            : m_journalFolder);
+    for (const Staged& s : std::as_const(m_staged)) {
+        journal.place(s.temporary, s.target);
+        for (const QString& suffix : std::as_const(m_companions))
+            if (!restored.contains(s.target + suffix))
+                journal.remove(s.target + suffix);
     }
-    for (const Staged& s : m_staged) {
-        if (!QFile::rename(s.temporary, s.target)) {
-            rollBack();
-            return false;
-        }
-        placed << s.target;
+    journal.setStepHandler(onStep);
+    switch (journal.run()) {
+    case SwapJournal::Outcome::Done:
+        m_staged.clear();
+        m_madeFolders.clear();
+        return Outcome::Done;
+    case SwapJournal::Outcome::DiskFull:
+        return Outcome::DiskFull;
+    case SwapJournal::Outcome::Failed:
+        break;
     }
-    for (const auto& entry : asides)
-        QFile::remove(entry.second);
-    m_staged.clear();
-    m_madeFolders.clear();
-    return true;
+    return Outcome::Failed;
 }
 
 void RestoreStaging::discard() {
@@ -138,7 +131,7 @@ void RestoreStaging::discard() {
         m_current.reset();
         QFile::remove(temporary);
     }
-    for (const Staged& s : m_staged)
+    for (const Staged& s : std::as_const(m_staged))
         QFile::remove(s.temporary);
     m_staged.clear();
     for (const QString& folder : std::as_const(m_madeFolders))

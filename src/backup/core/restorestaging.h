@@ -5,17 +5,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QFile;
 class QTemporaryFile;
 
-// Restored files are written beside their targets under temporary names and put in place all
-// together, so that a restore that fails half way leaves the folder as it was.
+// Restored files are written beside their targets under hidden temporary names, synced, and put
+// in place all together through a SwapJournal, so that a restore that fails half way leaves the
+// folder as it was and one that is killed while it puts the files in place can be finished.
 class RestoreStaging {
 public:
-    // Companions (target + suffix) that are not restored themselves are removed on commit.
-    explicit RestoreStaging(const QStringList& companionSuffixes);
+    enum class Outcome { Done, DiskFull, Failed };
+
+    // Companions (target + suffix) that are not restored themselves are removed on commit. The
+    // journal is kept in journalFolder (empty: the folder of the first restored file).
+    RestoreStaging(const QStringList& companionSuffixes, const QString& journalFolder);
     ~RestoreStaging();
     RestoreStaging(const RestoreStaging&) = delete;
     RestoreStaging& operator=(const RestoreStaging&) = delete;
@@ -25,11 +30,11 @@ public:
     // Starts the temporary file of target; nullptr when it cannot be created. A target begun
     // before is replaced.
     QFile* begin(const QString& target);
-    // Closes the file begun last with the given modification time; false when that fails.
-    bool end(const QDateTime& modified);
+    // Closes the file begun last with the given modification time.
+    Outcome end(const QDateTime& modified);
 
-    // Puts every staged file in place; false when one could not be, and then nothing changed.
-    bool commit();
+    // Puts every staged file in place; when it fails, nothing changed.
+    Outcome commit(const std::function<void(int step)>& onStep);
     // Removes the temporary files and the folders made for them.
     void discard();
 
@@ -42,6 +47,7 @@ private:
     };
 
     QStringList m_companions;
+    QString m_journalFolder;
     QList<Staged> m_staged;
     QStringList m_madeFolders;
     std::unique_ptr<QTemporaryFile> m_current;

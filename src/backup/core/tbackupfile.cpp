@@ -78,10 +78,12 @@ void TBackupFile::finish(Error error) {
 bool TBackupFile::backup(const QStringList& masks, const QString& archiveName) {
     m_lastError = Error::None;
     m_fault.clear();
+    m_diskFullFolder.clear();
     return ArchiveWriter(*this).run(masks, archiveName);
 }
 
 bool TBackupFile::restore(const QString& archiveName, const QString& destination) {
     m_lastError = Error::None;
-    return ArchiveReader(*this).run(archiveName, destination);
+    m_diskFullFolder.clear();
+    return ArchiveReader(*this, destination).run(archiveName);
 }

@@ -42,6 +42,8 @@ public:
     // Before a file is restored: may change the target or refuse the file.
     using RestoreFileHandler =
         std::function<void(QString& fileName, quint32 archivedTime, bool& restore)>;
+    // Before each step of putting the restored files in place (SwapJournal's steps).
+    using SwapStepHandler = std::function<void(int step)>;
     using ErrorHandler = std::function<void(Error error, const QString& text)>;
 
     // Messages shows the disk prompt and the error box when no handler takes them.
@@ -77,6 +79,10 @@ public:
     // over restored data.
     void setCompanionSuffixes(const QStringList& suffixes) { m_companionSuffixes = suffixes; }
     const QStringList& companionSuffixes() const { return m_companionSuffixes; }
+    // File names that are never stored or restored (the running programs' own files, such as a
+    // lock). Files being written and the restore's hidden staging files are never stored anyway.
+    void setExcludedNames(const QStringList& names) { m_excludedNames = names; }
+    const QStringList& excludedNames() const { return m_excludedNames; }
 
     // The in-memory archive used for the name StreamName; it cannot hold further volumes.
     void setStream(QIODevice* stream) { m_stream = stream; }
@@ -85,13 +91,20 @@ public:
     ProgressHandler OnProgress;
     NeedDiskHandler OnNeedDisk;
     RestoreFileHandler OnRestoreFile;
+    SwapStepHandler OnSwapStep;
     ErrorHandler OnError;
 
     // Masks are paths with wildcards ("/dados/*.*"); " /s" applies one to every
     // sub-folder as well. True when the whole archive was written.
     bool backup(const QStringList& masks, const QString& archiveName);
+    // Backing up to a file writes the volumes under temporary names and gives them their names
+    // only once the whole archive is written: a backup that fails or is stopped leaves an
+    // earlier archive of the same name as it was.
+    //
     // An empty destination restores every file to its stored path. Restored files are put in
-    // place only when the whole archive was read without error; otherwise nothing changes.
+    // place only when the whole archive was read without error and holds every file its header
+    // and file list name; otherwise nothing changes. The files are put in place together through
+    // a journal (SwapJournal), so that a crash in the middle can be repaired.
     bool restore(const QString& archiveName, const QString& destination);
 
     // The files restored by the last restore, in place.
@@ -101,6 +114,9 @@ public:
     // A fault of the archive's structure ("Cannot read archive", "Invalid archive type") that
     // ended the last restore outside a restored file; the caller shows it. Empty otherwise.
     const QString& fault() const { return m_fault; }
+    // The last run failed because the disk of diskFullFolder() ran out of space.
+    bool diskFull() const { return !m_diskFullFolder.isEmpty(); }
+    const QString& diskFullFolder() const { return m_diskFullFolder; }
 
 private:
     friend class ArchiveReader;
@@ -112,6 +128,7 @@ private:
     void finish(Error error);
     void setRestoredCount(int count) { m_restoredCount = count; }
     void setFault(const QString& text) { m_fault = text; }
+    void setDiskFull(const QString& folder) { m_diskFullFolder = folder; }
     int zlibLevel() const;
 
     Messages& m_messages;
@@ -125,8 +142,10 @@ private:
     bool m_saveFileID = false;
     int m_threads = 0;
     QStringList m_companionSuffixes;
+    QStringList m_excludedNames;
     QIODevice* m_stream = nullptr;
     int m_restoredCount = 0;
     Error m_lastError = Error::None;
     QString m_fault;
+    QString m_diskFullFolder;
 };

@@ -2,18 +2,25 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "backup/core/archivenames.h"
 #include "backup/core/backuptool.h"
 #include "backup/core/mainprogramguard.h"
+#include "common/password.h"
 #include "common/settings.h"
+#include "data/database.h"
 #include "platform/programfolders.h"
-#include "platform/singleinstance.h"
+#include "platform/databaselock.h"
 #include "support/builders.h"
 #include "support/fixedclock.h"
 #include "support/recordingmessages.h"
@@ -34,6 +41,24 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// A real SQLite file: Back-Up checks the database before it archives it.
+void writeDatabase(const QString& path, const QByteArray& payload) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("escrita"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE conteudo (dados BLOB)")));
+        QVERIFY(query.prepare(QStringLiteral("INSERT INTO conteudo VALUES (:dados)")));
+        query.bindValue(QStringLiteral(":dados"), payload);
+        QVERIFY(query.exec());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("escrita"));
+}
+
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -48,6 +73,9 @@ QMap<QString, QByteArray> contents(const QString& folder) {
     }
     return out;
 }
+
+const QFile::Permissions othersAndGroup = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
 QByteArray noise(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -77,12 +105,26 @@ private Q_SLOTS:
     void databaseIsCheckpointedFirst();
     void missingDatabaseFolder_data();
     void missingDatabaseFolder();
+    void missingDatabaseFile_data();
+    void missingDatabaseFile();
+    void damagedDatabaseKeepsEarlierArchive();
+    void fullDisk_data();
+    void fullDisk();
+    void leftoversOfAKilledRestoreGo_data();
+    void leftoversOfAKilledRestoreGo();
+    void lockIsNeitherArchivedNorRestored();
 
 private:
     void makeTool(int waitMs = 0);
     QString home() const { return m_dir->filePath(QStringLiteral("home")); }
     QString data() const { return m_dir->filePath(QStringLiteral("loja/dados")); }
     void fillDatabase();
+    // Writes today's automatic archive; the files it made, with their bytes.
+    QMap<QString, QByteArray> automaticBackup();
+    QString doneMessage() const {
+        return text(BackupTool::AutomaticDone) + QStringLiteral("\n\"") +
+               QDir::toNativeSeparators(home() + QLatin1Char('/')) + QLatin1Char('"');
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ProgramFolders> m_folders;
@@ -94,6 +136,7 @@ private:
 };
 
 void TestBackupTool::init() {
+    ::umask(022);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QDir().mkpath(home());
@@ -108,12 +151,13 @@ void TestBackupTool::init() {
 
 void TestBackupTool::makeTool(int waitMs) {
     m_tool.reset();
-    m_guard = std::make_unique<MainProgramGuard>(SingleInstance::programName(), waitMs);
+    m_guard = std::make_unique<MainProgramGuard>(waitMs);
     m_tool = std::make_unique<BackupTool>(*m_messages, *m_clock, *m_folders, *m_settings, *m_guard);
 }
 
 void TestBackupTool::fillDatabase() {
-    writeFile(data() + QStringLiteral("/balcora.db"), "banco de dados " + QByteArray(30000, 'b'));
+    writeDatabase(data() + QStringLiteral("/balcora.db"),
+                  "banco de dados " + QByteArray(30000, 'b'));
     writeFile(data() + QStringLiteral("/TbCliente.DB"), "clientes");
     writeFile(data() + QStringLiteral("/vazio.px"), QByteArray());
     writeFile(data() + QStringLiteral("/sub/nao.db"), "fora do back-up");
@@ -247,6 +291,9 @@ void TestBackupTool::manualBackupAndRestore() {
                 Messages::Icon::Information);
     QVERIFY(m_tool->restore(false));
     QCOMPARE(m_messages->shown().at(2).prompt.title, text(BackupTool::OpenTitle));
+    // The dialog opens where the dated archives are.
+    QCOMPARE(m_messages->shown().at(2).prompt.text,
+             home() + QLatin1Char(' ') + text(BackupTool::OpenFilter));
     // Restoring puts back what the archive holds; a file made since stays.
     QMap<QString, QByteArray> expected = saved;
     expected.insert(QStringLiteral("novo.db"), "criado depois");
@@ -305,7 +352,7 @@ void TestBackupTool::manualRestoreFailures() {
 
 void TestBackupTool::largeDatabaseSpansVolumes() {
     const QByteArray big = noise(2 * BackupTool::VolumeLimit);
-    writeFile(data() + QStringLiteral("/balcora.db"), big);
+    writeFile(data() + QStringLiteral("/arquivo-morto.db"), big);
     m_messages->expect(text(BackupTool::AutomaticQuestion), Messages::Button::Yes)
         .expect(QStringLiteral("Please insert disk 2 and click OK to continue."))
         .expect(QStringLiteral("Please insert disk 3 and click OK to continue."))
@@ -316,6 +363,10 @@ void TestBackupTool::largeDatabaseSpansVolumes() {
     QCOMPARE(QDir(home()).entryList(QDir::Files),
              QStringList({QStringLiteral("18-12-2026.002"), QStringLiteral("18-12-2026.003"),
                           QStringLiteral("18-12-2026.bck")}));
+    // Every volume is the owner's alone, whatever the umask (022 here) would have given.
+    for (const QString& volume : QDir(home()).entryList(QDir::Files))
+        QCOMPARE(QFile::permissions(QDir(home()).filePath(volume)) & othersAndGroup,
+                 QFile::Permissions());
 
     TBackupFile reader(*m_messages);
     reader.OnNeedDisk = [](int) { return true; };
@@ -325,8 +376,8 @@ void TestBackupTool::largeDatabaseSpansVolumes() {
 }
 
 void TestBackupTool::refusedWhileMainProgramRuns() {
-    SingleInstance running;
-    QVERIFY(running.tryAcquire());
+    DatabaseLock running(data());
+    QCOMPARE(running.take(), DatabaseLock::Outcome::Taken);
     const QMap<QString, QByteArray> before = contents(data());
     m_messages->expect(text(BackupTool::AutomaticQuestion), Messages::Button::Yes)
         .expect(text(BackupTool::MainProgramRunning), text(BackupTool::ArchiveFailedTitle),
@@ -400,6 +451,207 @@ void TestBackupTool::missingDatabaseFolder() {
     QVERIFY(m_messages->done());
     QVERIFY(QDir(home()).entryList(QDir::Files).isEmpty());
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("nenhuma"))));
+}
+
+QMap<QString, QByteArray> TestBackupTool::automaticBackup() {
+    m_messages->expect(text(BackupTool::AutomaticQuestion), Messages::Button::Yes)
+        .expect(doneMessage());
+    if (!m_tool->backup(true))
+        QTest::qFail("the automatic backup failed", __FILE__, __LINE__);
+    return contents(home());
+}
+
+void TestBackupTool::missingDatabaseFile_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("automatic") << true;
+    QTest::newRow("manual") << false;
+}
+
+void TestBackupTool::missingDatabaseFile() {
+    QFETCH(bool, automatic);
+    const QMap<QString, QByteArray> earlier = automaticBackup();
+    QVERIFY(QFile::remove(data() + QStringLiteral("/balcora.db")));
+
+    // Refused before anything is asked: there is nothing worth an archive.
+    m_messages->expect(text(BackupTool::MissingDatabaseFile).arg(QDir::toNativeSeparators(data())),
+                       text(BackupTool::ArchiveFailedTitle), Messages::Icon::Error);
+    QVERIFY(!m_tool->backup(automatic));
+    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
+    QCOMPARE(contents(home()), earlier);
+}
+
+void TestBackupTool::damagedDatabaseKeepsEarlierArchive() {
+    QFile::remove(data() + QStringLiteral("/balcora.db"));
+    {
+        Database::Options options;
+        options.folder = data();
+        options.passwordCost = Password::Cost::Minimal;
+        Database database(options);
+        Builders builders(database);
+        for (int i = 0; i < 400; ++i)
+            builders.customer({{QStringLiteral("Nome"), QStringLiteral("CLIENTE %1").arg(i)},
+                               {QStringLiteral("Endereco"), QString(40, QLatin1Char('r'))}});
+    }
+    const QMap<QString, QByteArray> earlier = automaticBackup();
+
+    // Pages in the middle of the file overwritten, as a failing disk would.
+    QFile file(data() + QStringLiteral("/balcora.db"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 pages = file.size() / 4096;
+    QVERIFY(pages > 8);
+    QVERIFY(file.seek(4096 * (pages / 2)));
+    QCOMPARE(file.write(noise(4096 * 3)), 4096 * 3);
+    file.close();
+    const QMap<QString, QByteArray> damaged = contents(data());
+
+    m_messages->expect(text(BackupTool::AutomaticQuestion), Messages::Button::Yes)
+        .expect(text(BackupTool::DamagedDatabase).arg(QDir::toNativeSeparators(data())),
+                text(BackupTool::ArchiveFailedTitle), Messages::Icon::Error);
+    QVERIFY(!m_tool->backup(true));
+    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
+    QCOMPARE(contents(home()), earlier);
+    QCOMPARE(contents(data()), damaged);
+}
+
+void TestBackupTool::fullDisk_data() {
+    QTest::addColumn<bool>("restoring");
+    QTest::newRow("backup onto a full disk") << false;
+    QTest::newRow("restore onto a full disk") << true;
+}
+
+void TestBackupTool::fullDisk() {
+    QFETCH(bool, restoring);
+    if (::geteuid() != 0)
+        QSKIP("mounting the small file system that fills up needs root");
+    // A file system of 2 MB holds the side that runs out of space: the program home with the
+    // archives, or the database folder.
+    const QString small = m_dir->filePath(QStringLiteral("pequeno"));
+    QDir().mkpath(small);
+    QProcess mount;
+    mount.start(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                 QStringLiteral("size=2m"), QStringLiteral("tmpfs"), small});
+    if (!mount.waitForFinished(30000) || mount.exitCode() != 0)
+        QSKIP("this machine does not let a test mount a tmpfs");
+    const auto unmount = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), small});
+    });
+
+    const QString homeFolder = restoring ? home() : small + QStringLiteral("/home");
+    const QString dataFolder = restoring ? small + QStringLiteral("/dados") : data();
+    QDir().mkpath(homeFolder);
+    m_folders = std::make_unique<ProgramFolders>(homeFolder);
+    m_settings->setValue(Settings::DatabaseAlias, dataFolder);
+    makeTool();
+    const QString done = text(BackupTool::AutomaticDone) + QStringLiteral("\n\"") +
+                         QDir::toNativeSeparators(homeFolder + QLatin1Char('/')) + QLatin1Char('"');
+    // A first backup of 1.2 MB that fits, then one that does not fit beside it.
+    writeDatabase(dataFolder + QStringLiteral("/balcora.db"), noise(1200 * 1000));
+    m_messages->expect(text(BackupTool::AutomaticQuestion), Messages::Button::Yes).expect(done);
+    QVERIFY(m_tool->backup(true));
+    const QMap<QString, QByteArray> archives = contents(homeFolder);
+    const QMap<QString, QByteArray> database = contents(dataFolder);
+
+    const QString full = text(BackupTool::ArchiveFailed) + QLatin1Char('\r') +
+                         text(BackupTool::DiskFull)
+                             .arg(QDir::toNativeSeparators(restoring ? dataFolder : homeFolder));
+    if (restoring) {
+        // Yesterday's archive, restored beside the database it replaces, does not fit.
+        QVERIFY(QFile::rename(homeFolder + QStringLiteral("/18-12-2026.bck"),
+                              homeFolder + QStringLiteral("/17-12-2026.bck")));
+        writeFile(dataFolder + QStringLiteral("/balcora.db"), noise(1200 * 1000));
+        const QMap<QString, QByteArray> current = contents(dataFolder);
+        m_messages->expect(text(BackupTool::RestoreQuestion), Messages::Button::Yes)
+            .expect(full, text(BackupTool::ArchiveFailedTitle), Messages::Icon::Error)
+            .expect(text(BackupTool::AutomaticRestoreFailed), text(BackupTool::RestoreFailedTitle),
+                    Messages::Icon::Error);
+        QVERIFY(!m_tool->restore(true));
+        QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
+        QCOMPARE(contents(dataFolder), current);
+        return;
+    }
+    writeDatabase(dataFolder + QStringLiteral("/balcora.db"), noise(1300 * 1000));
+    m_messages->expect(text(BackupTool::AutomaticQuestion), Messages::Button::Yes)
+        .expect(full, text(BackupTool::ArchiveFailedTitle), Messages::Icon::Error);
+    QVERIFY(!m_tool->backup(true));
+    QVERIFY2(m_messages->done(), qPrintable(m_messages->pending()));
+    // The earlier archive byte for byte, and no half-written volume beside it.
+    QCOMPARE(contents(homeFolder), archives);
+    Q_UNUSED(database);
+}
+
+void TestBackupTool::leftoversOfAKilledRestoreGo_data() {
+    QTest::addColumn<bool>("restoring");
+    QTest::newRow("by the next backup") << false;
+    QTest::newRow("by the next restore") << true;
+}
+
+void TestBackupTool::leftoversOfAKilledRestoreGo() {
+    QFETCH(bool, restoring);
+    m_clock->set(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+    automaticBackup();
+    m_clock->set(QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
+    // A restore killed while it wrote its staged files, before it began to put them in place.
+    writeFile(data() + QStringLiteral("/.restauro-novo.balcora.db.Kl1Ld0"), "meio restaurado");
+    writeFile(data() + QStringLiteral("/.restauro-novo.TbCliente.DB.Kl1Ld1"), "meio restaurado");
+
+    if (restoring) {
+        m_messages->expect(text(BackupTool::RestoreQuestion), Messages::Button::Yes)
+            .expect(text(BackupTool::Restored));
+        QVERIFY(m_tool->restore(true));
+    } else {
+        automaticBackup();
+        TBackupFile reader(*m_messages);
+        QVERIFY(reader.restore(home() + QStringLiteral("/18-12-2026.bck"),
+                               m_dir->filePath(QStringLiteral("volta"))));
+        QCOMPARE(contents(m_dir->filePath(QStringLiteral("volta"))).keys(),
+                 QStringList({QStringLiteral("TbCliente.DB"), QStringLiteral("balcora.db"),
+                              QStringLiteral("vazio.px")}));
+    }
+    QVERIFY(m_messages->done());
+    QCOMPARE(contents(data()).keys(),
+             QStringList({QStringLiteral("TbCliente.DB"), QStringLiteral("balcora.db"),
+                          QStringLiteral("vazio.px")}));
+}
+
+void TestBackupTool::lockIsNeitherArchivedNorRestored() {
+    // An archive written elsewhere that happens to hold a lock file of its own.
+    writeFile(m_dir->filePath(QStringLiteral("outra/balcora.lock")), "999999\nBalcora\noutro\n");
+    writeFile(m_dir->filePath(QStringLiteral("outra/balcora.db")), "outro banco");
+    TBackupFile writer(*m_messages);
+    const QString foreign = home() + QStringLiteral("/17-12-2026.bck");
+    QVERIFY(writer.backup({m_dir->filePath(QStringLiteral("outra/*.*"))}, foreign));
+
+    // Back-Up holds the lock while it reads the folder, so the lock file is there to be seen.
+    QStringList archived;
+    m_tool->archive().OnProgress = [&](const QString& name, int) {
+        if (QFileInfo::exists(data() + QStringLiteral("/balcora.lock")))
+            archived << QFileInfo(name).fileName();
+        return true;
+    };
+    automaticBackup();
+    QVERIFY(archived.contains(QStringLiteral("balcora.db")));
+    QVERIFY(!archived.contains(QStringLiteral("balcora.lock")));
+    TBackupFile reader(*m_messages);
+    QVERIFY(reader.restore(home() + QStringLiteral("/18-12-2026.bck"),
+                           m_dir->filePath(QStringLiteral("volta"))));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("volta/balcora.lock"))));
+
+    // Restoring over a folder whose lock Back-Up holds keeps that lock.
+    m_tool->archive().OnProgress = nullptr;
+    QStringList lockDuringRestore;
+    m_tool->archive().OnSwapStep = [&](int) {
+        lockDuringRestore << QString::fromUtf8(readFile(data() + QStringLiteral("/balcora.lock")));
+    };
+    m_messages->expect(text(BackupTool::RestoreQuestion), Messages::Button::Yes)
+        .expect(text(BackupTool::Restored));
+    QVERIFY(m_tool->restore(true));
+    QVERIFY(!lockDuringRestore.isEmpty());
+    for (const QString& lock : std::as_const(lockDuringRestore))
+        QVERIFY2(lock.startsWith(QString::number(QCoreApplication::applicationPid()) +
+                                 QLatin1Char('\n')),
+                 qPrintable(lock));
+    QCOMPARE(readFile(data() + QStringLiteral("/balcora.db")), QByteArray("outro banco"));
 }
 
 QTEST_GUILESS_MAIN(TestBackupTool)

@@ -15,6 +15,8 @@
 
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace {
@@ -192,10 +194,16 @@ Parsed parse(const QString& archive) {
 }
 
 // A hand-made archive: the file list, a compressed text file and a raw binary file.
+QByteArray listEntry(const QByteArray& lines) {
+    return int32(9) + "FILE:LIST" + int32(0x5B6372D2) + chunkMark +
+           int32(zlibStream(lines).size()) + zlibStream(lines) + int32(0);
+}
+
 struct Crafted {
     QByteArray header = int32(7) + "Back-up" + int32(1000) + int32(2);
-    QByteArray list = int32(9) + "FILE:LIST" + int32(0x5B6372D2) + chunkMark +
-                      int32(zlibStream("x\t1=1\r\n").size()) + zlibStream("x\t1=1\r\n") + int32(0);
+    QByteArray listLines =
+        "c:\\dados\\a.txt\t1533244114=9000\r\nc:\\dados\\b.bin\t1533244114=300\r\n";
+    QByteArray list = listEntry(listLines);
     QByteArray textName = int32(14) + "c:\\dados\\a.txt";
     QByteArray text = int32(0x5B6372D2) + chunkMark + int32(zlibStream(textBytes(9000)).size()) +
                       zlibStream(textBytes(9000)) + int32(0);
@@ -232,7 +240,13 @@ private Q_SLOTS:
     void restoreModes();
     void staleJournalsAreRemoved();
     void existingCaseIsKept();
-    void stoppedBackupRestoresNothing();
+    void unfinishedBackupKeepsEarlierArchive_data();
+    void unfinishedBackupKeepsEarlierArchive();
+    void finishedBackupReplacesEarlierArchive();
+    void ownFilesAreNeverArchived();
+    void incompleteArchive_data();
+    void incompleteArchive();
+    void archiveEndingEarly();
     void errorsGoToHandlerOrBox();
     void streamRoundTrip();
     void fileMasks();
@@ -245,6 +259,8 @@ private:
 };
 
 void TestTBackupFile::init() {
+    // The usual umask: what the archive does not make private, every account could read.
+    ::umask(022);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
@@ -612,6 +628,7 @@ void TestTBackupFile::unsafeNames_data() {
         << QByteArray("c:\\dados\\:recurso.txt") << false << QStringLiteral(":recurso.txt");
     QTest::newRow("only separators") << QByteArray("\\\\//") << false << QString();
     QTest::newRow("dot name") << QByteArray("c:\\dados\\.") << false << QString();
+    QTest::newRow("parent step alone") << QByteArray("..") << false << QString();
 }
 
 void TestTBackupFile::unsafeNames() {
@@ -626,14 +643,26 @@ void TestTBackupFile::unsafeNames() {
 
     RecordingMessages messages;
     TBackupFile archive(messages);
+    QList<TBackupFile::Error> reported;
+    archive.OnError = [&](TBackupFile::Error code, const QString&) { reported << code; };
     archive.setRestoreFullPath(fullPath);
-    QVERIFY(archive.restore(path(QStringLiteral("a.bck")), path(QStringLiteral("x/y/destino"))));
+    const bool restored =
+        archive.restore(path(QStringLiteral("a.bck")), path(QStringLiteral("x/y/destino")));
 
+    // A name that may not be restored is a broken archive, never a file silently passed over.
+    QCOMPARE(restored, !restoredAs.isEmpty());
+    QCOMPARE(reported, restoredAs.isEmpty()
+                           ? QList<TBackupFile::Error>{TBackupFile::Error::CannotReadArchive}
+                           : QList<TBackupFile::Error>{});
     QCOMPARE(archive.restoredCount(), restoredAs.isEmpty() ? 0 : 1);
     const QMap<QString, QByteArray> all = contents(m_dir->path());
     QCOMPARE(all.size(), restoredAs.isEmpty() ? 1 : 2);
     if (!restoredAs.isEmpty())
         QCOMPARE(all.value(QStringLiteral("x/y/destino/") + restoredAs), QByteArray("conteudo"));
+    else
+        QCOMPARE(QDir(path(QStringLiteral("x/y/destino")))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
 }
 
 void TestTBackupFile::restoreTargets_data() {
@@ -763,36 +792,162 @@ void TestTBackupFile::existingCaseIsKept() {
                     ));
 }
 
-void TestTBackupFile::stoppedBackupRestoresNothing() {
-    writeFile(path(QStringLiteral("dados/a.db")), textBytes(300000));
-    writeFile(path(QStringLiteral("destino/a.db")), "anterior");
+void TestTBackupFile::unfinishedBackupKeepsEarlierArchive_data() {
+    QTest::addColumn<bool>("byProgress");
+    QTest::newRow("stopped by the progress handler") << true;
+    QTest::newRow("disk prompt cancelled") << false;
+}
+
+void TestTBackupFile::unfinishedBackupKeepsEarlierArchive() {
+    QFETCH(bool, byProgress);
+    // The earlier archive spans several volumes; the new one would take as many.
+    writeFile(path(QStringLiteral("dados/a.db")), randomBytes(100000, 13));
     RecordingMessages messages;
     TBackupFile archive(messages);
+    archive.setMaxSize(40000);
+    archive.OnNeedDisk = [](int) { return true; };
+    QVERIFY(archive.backup({path(QStringLiteral("dados/*.*"))}, path(QStringLiteral("a.bck"))));
+    const QStringList volumes =
+        QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QVERIFY(volumes.contains(QStringLiteral("a.003")));
+    QMap<QString, QByteArray> before;
+    for (const QString& name : volumes)
+        before.insert(name, readFile(path(name)));
+
+    writeFile(path(QStringLiteral("dados/a.db")), randomBytes(100000, 14));
     QList<TBackupFile::Error> reported;
     archive.OnError = [&](TBackupFile::Error code, const QString&) { reported << code; };
     QList<int> seen;
     archive.OnProgress = [&](const QString&, int percent) {
         seen << percent;
-        return seen.size() < 4;
+        return !byProgress || seen.size() < 4;
     };
+    archive.OnNeedDisk = [&](int disk) { return byProgress || disk < 3; };
     QVERIFY(!archive.backup({path(QStringLiteral("dados/*.*"))}, path(QStringLiteral("a.bck"))));
     QCOMPARE(archive.lastError(), TBackupFile::Error::None);
+    QVERIFY(reported.isEmpty());
     QCOMPARE(seen.first(), 0);
     QCOMPARE(seen.last(), 100);
     QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
 
-    seen.clear();
-    archive.OnProgress = [&](const QString&, int percent) {
-        seen << percent;
-        return true;
-    };
+    // The earlier archive, byte for byte, and nothing else beside it.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), volumes);
+    for (const QString& name : volumes)
+        QCOMPARE(readFile(path(name)), before.value(name));
+}
+
+void TestTBackupFile::finishedBackupReplacesEarlierArchive() {
+    writeFile(path(QStringLiteral("dados/a.db")), randomBytes(100000, 15));
+    RecordingMessages messages;
+    TBackupFile archive(messages);
+    archive.setMaxSize(40000);
+    archive.OnNeedDisk = [](int) { return true; };
+    QVERIFY(archive.backup({path(QStringLiteral("dados/*.*"))}, path(QStringLiteral("a.bck"))));
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("a.003"))));
+    // What a backup killed before (volumes being written) left, of this archive and another.
+    for (const char* name :
+         {".a.bck.parcial-k1ll3d", ".a.002.parcial-k1ll3d", ".b.bck.parcial-0th3r4"})
+        writeFile(path(QLatin1String(name)), "meio back-up");
+
+    writeFile(path(QStringLiteral("dados/a.db")), "pequeno");
+    QVERIFY(archive.backup({path(QStringLiteral("dados/*.*"))}, path(QStringLiteral("a.bck"))));
+    // The earlier archive's extra volumes would be read after the new one's end.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({QStringLiteral(".b.bck.parcial-0th3r4"), QStringLiteral("a.bck")}));
+    // For the owner only, whatever the umask said.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(path(QStringLiteral("a.bck"))) & others, QFile::Permissions());
+    QVERIFY(archive.restore(path(QStringLiteral("a.bck")), path(QStringLiteral("volta"))));
+    QCOMPARE(readFile(path(QStringLiteral("volta/a.db"))), QByteArray("pequeno"));
+    // A file restored where there was none is the owner's only too.
+    QCOMPARE(QFile::permissions(path(QStringLiteral("volta/a.db"))) & others, QFile::Permissions());
+}
+
+void TestTBackupFile::ownFilesAreNeverArchived() {
+    writeFile(path(QStringLiteral("dados/balcora.db")), "dados");
+    // A lock of the running program, and what a killed restore or backup left behind.
+    for (const char* name : {"balcora.lock", ".restauro-novo.balcora.db.AbC123", ".restauro-diario",
+                             ".restauro-anterior.balcora.db", ".balcora.db.parcial-XyZ789"})
+        writeFile(path(QStringLiteral("dados/") + QLatin1String(name)), "nao e dado");
+    RecordingMessages messages;
+    TBackupFile archive(messages);
+    archive.setSaveFileID(true);
+    archive.setExcludedNames({QStringLiteral("balcora.lock")});
+    QVERIFY(archive.backup({path(QStringLiteral("dados/*.*"))}, path(QStringLiteral("a.bck"))));
+
+    const Parsed parsed = parse(path(QStringLiteral("a.bck")));
+    QCOMPARE(parsed.count, 1);
+    QCOMPARE(parsed.entries.size(), 2);
+    QVERIFY(parsed.entries.at(1).name.endsWith("/dados/balcora.db"));
+}
+
+void TestTBackupFile::incompleteArchive_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const Crafted c;
+    QTest::newRow("ends where a file should begin")
+        << QByteArray(c.header + c.list + c.textName + c.text + c.end);
+    QTest::newRow("header and list agree on a file that is not there")
+        << QByteArray(int32(7) + "Back-up" + int32(1000) + int32(3) +
+                      listEntry(c.listLines + "c:\\dados\\c.bin\t1533244114=1\r\n") + c.textName +
+                      c.text + c.binary + c.end);
+    QTest::newRow("list names another file")
+        << QByteArray(c.header +
+                      listEntry("c:\\dados\\a.txt\t1533244114=9000\r\n"
+                                "c:\\dados\\z.bin\t1533244114=300\r\n") +
+                      c.textName + c.text + c.binary + c.end);
+    QTest::newRow("list gives another size")
+        << QByteArray(c.header +
+                      listEntry("c:\\dados\\a.txt\t1533244114=9001\r\n"
+                                "c:\\dados\\b.bin\t1533244114=300\r\n") +
+                      c.textName + c.text + c.binary + c.end);
+    QTest::newRow("list shorter than the header's count")
+        << QByteArray(c.header + listEntry("c:\\dados\\a.txt\t1533244114=9000\r\n") + c.textName +
+                      c.text + c.binary + c.end);
+    QTest::newRow("list that is no list")
+        << QByteArray(c.header + listEntry("nada disso") + c.textName + c.text + c.binary + c.end);
+}
+
+void TestTBackupFile::incompleteArchive() {
+    QFETCH(QByteArray, bytes);
+    writeFile(path(QStringLiteral("a.bck")), bytes);
+    writeFile(path(QStringLiteral("destino/a.txt")), "anterior");
+    RecordingMessages messages;
+    messages.expect(QStringLiteral("Cannot read archive"), QStringLiteral("Back-up"),
+                    Messages::Icon::Error);
+    TBackupFile archive(messages);
+    archive.setBackupTitle(QStringLiteral("Back-up"));
     QVERIFY(!archive.restore(path(QStringLiteral("a.bck")), path(QStringLiteral("destino"))));
-    // The archive ends inside the file being restored.
-    QCOMPARE(reported, QList<TBackupFile::Error>{TBackupFile::Error::CannotReadFile});
-    QCOMPARE(readFile(path(QStringLiteral("destino/a.db"))), QByteArray("anterior"));
-    QCOMPARE(QDir(path(QStringLiteral("destino"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
-    QVERIFY(!seen.isEmpty());
-    QCOMPARE(seen.last(), 100);
+    QVERIFY(messages.done());
+    QCOMPARE(archive.lastError(), TBackupFile::Error::CannotReadArchive);
+    QCOMPARE(archive.restoredCount(), 0);
+    QCOMPARE(contents(path(QStringLiteral("destino"))),
+             (QMap<QString, QByteArray>{{QStringLiteral("a.txt"), "anterior"}}));
+}
+
+void TestTBackupFile::archiveEndingEarly() {
+    // Three hundred files, the archive damaged so that it ends after the first 28.
+    for (int i = 0; i < 300; ++i)
+        writeFile(path(QStringLiteral("dados/f%1.db").arg(i, 3, 10, QLatin1Char('0'))),
+                  textBytes(100 + i));
+    RecordingMessages messages;
+    TBackupFile archive(messages);
+    archive.setSaveFileID(true);
+    QVERIFY(archive.backup({path(QStringLiteral("dados/*.*"))}, path(QStringLiteral("a.bck"))));
+    QByteArray bytes = readFile(path(QStringLiteral("a.bck")));
+    const QByteArray name =
+        ArchiveNames::encode(QFileInfo(path(QStringLiteral("dados/f028.db"))).absoluteFilePath());
+    const qsizetype at = bytes.lastIndexOf(name) - 4;
+    QVERIFY(at > 0);
+    bytes = bytes.left(at) + int32(0);
+    writeFile(path(QStringLiteral("a.bck")), bytes);
+
+    QList<TBackupFile::Error> reported;
+    archive.OnError = [&](TBackupFile::Error code, const QString&) { reported << code; };
+    QVERIFY(!archive.restore(path(QStringLiteral("a.bck")), path(QStringLiteral("volta"))));
+    QCOMPARE(reported, QList<TBackupFile::Error>{TBackupFile::Error::CannotReadArchive});
+    QCOMPARE(archive.restoredCount(), 0);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("volta"))));
 }
 
 void TestTBackupFile::errorsGoToHandlerOrBox() {

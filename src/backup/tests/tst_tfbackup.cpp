@@ -4,6 +4,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,7 +14,6 @@
 #include "backup/ui/tfbackup.h"
 #include "common/settings.h"
 #include "platform/programfolders.h"
-#include "platform/singleinstance.h"
 #include "support/fixedclock.h"
 #include "support/recordingmessages.h"
 
@@ -83,14 +84,21 @@ void TestTFBackup::init() {
     QDir().mkpath(m_folders->home());
     const QString data = m_dir->filePath(QStringLiteral("dados"));
     QDir().mkpath(data);
-    QFile file(data + QStringLiteral("/balcora.db"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(100000, 'd'));
-    file.close();
+    // A real database: Back-Up checks it before it archives it.
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("escrita"));
+        db.setDatabaseName(data + QStringLiteral("/balcora.db"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE conteudo (dados BLOB)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO conteudo VALUES (zeroblob(100000))")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("escrita"));
     m_settings.setValue(Settings::DatabaseAlias, data);
     m_messages.script = RecordingMessages();
     m_messages.watch = nullptr;
-    m_guard = std::make_unique<MainProgramGuard>(SingleInstance::programName(), 0);
+    m_guard = std::make_unique<MainProgramGuard>(0);
     m_tool = std::make_unique<BackupTool>(m_messages, m_clock, *m_folders, m_settings, *m_guard);
 }
 

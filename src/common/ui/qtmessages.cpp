@@ -41,13 +41,23 @@ QMessageBox::StandardButton toStandard(Messages::Button button) {
     return QMessageBox::NoButton;
 }
 
+// The window a dialog belongs in front of. A modal window (the login dialog over the main window)
+// is the one that raised it; otherwise the window the operator works in, then the program's.
+QWidget* frontWindow(QWidget* fallback) {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return fallback;
+}
+
 } // namespace
 
 QtMessages::QtMessages(QWidget* parent)
     : m_parent(parent) {}
 
 Messages::Button QtMessages::ask(const Prompt& prompt) {
-    QWidget* parent = m_parent ? m_parent : QApplication::activeWindow();
+    QWidget* parent = frontWindow(m_parent);
     // The program's texts break lines with a lone "\r" as well; a message box shows only "\n".
     QString text = prompt.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
@@ -55,6 +65,9 @@ Messages::Button QtMessages::ask(const Prompt& prompt) {
     QMessageBox box(toIcon(prompt.icon),
                     prompt.title.isEmpty() ? QApplication::applicationName() : prompt.title, text,
                     QMessageBox::NoButton, parent);
+    // A window kept above the others (the login) would still cover a box of its own.
+    if (parent && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const Button order[] = {Button::Yes, Button::No, Button::Ok, Button::Cancel};
     for (Button b : order)
         if (prompt.buttons.testFlag(b))
@@ -72,8 +85,8 @@ std::optional<QString> QtMessages::input(const QString& title, const QString& la
                                          const QString& initial, Echo echo) {
     bool ok = false;
     const QString text = QInputDialog::getText(
-        m_parent, title, label, echo == Echo::Password ? QLineEdit::Password : QLineEdit::Normal,
-        initial, &ok);
+        frontWindow(m_parent), title, label,
+        echo == Echo::Password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -81,19 +94,19 @@ std::optional<QString> QtMessages::input(const QString& title, const QString& la
 
 QString QtMessages::openFileName(const QString& title, const QString& folder,
                                  const QString& filter) {
-    return QFileDialog::getOpenFileName(m_parent, title, folder, filter);
+    return QFileDialog::getOpenFileName(frontWindow(m_parent), title, folder, filter);
 }
 
 QString QtMessages::saveFileName(const QString& title, const QString& suggestedPath,
                                  const QString& filter) {
-    return QFileDialog::getSaveFileName(m_parent, title, suggestedPath, filter);
+    return QFileDialog::getSaveFileName(frontWindow(m_parent), title, suggestedPath, filter);
 }
 
 bool QtMessages::choosePrinter(QString& printerName) {
     QPrinter printer;
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
-    QPrintDialog dialog(&printer, m_parent);
+    QPrintDialog dialog(&printer, frontWindow(m_parent));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     printerName = printer.printerName();

@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// Messages shown with Qt's standard dialogs, over the given parent window.
+// Messages shown with Qt's standard dialogs, each in front of the window that raised it: the
+// active modal window, else the active window, else the given parent.
 class QtMessages final : public Messages {
 public:
     explicit QtMessages(QWidget* parent = nullptr);

@@ -1,8 +1,10 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "instanceprobe.h"
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void socketIsPrivate();
     void requestHandling_data();
     void requestHandling();
+    void programHomesNeverMeet();
 };
 
 void TestSingleInstance::secondStartIsRefused() {
@@ -161,6 +164,31 @@ void TestSingleInstance::requestHandling() {
     QCOMPARE(sendRaw(name, QByteArrayLiteral("FECHAR\n")), acknowledgement);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(closeRequests.count(), closes ? 2 : 1);
+}
+
+void TestSingleInstance::programHomesNeverMeet() {
+    QTemporaryDir dir;
+    const QString shop = dir.filePath(QStringLiteral("loja"));
+    const QString other = dir.filePath(QStringLiteral("outra"));
+    QVERIFY(QDir().mkpath(shop) && QDir().mkpath(other));
+    QVERIFY(QFile::link(shop, dir.filePath(QStringLiteral("atalho"))));
+    // One home by any of its names is one instance.
+    QCOMPARE(SingleInstance::nameFor(dir.filePath(QStringLiteral("atalho"))),
+             SingleInstance::nameFor(shop));
+    QCOMPARE(SingleInstance::nameFor(shop + QStringLiteral("/")), SingleInstance::nameFor(shop));
+    QVERIFY(SingleInstance::nameFor(other) != SingleInstance::nameFor(shop));
+
+    QProcess first;
+    QVERIFY(startHolder(first, SingleInstance::nameFor(shop)));
+    QProcess second;
+    QVERIFY(startHolder(second, SingleInstance::nameFor(other)));
+    QProcess third;
+    startProbe(third, SingleInstance::nameFor(dir.filePath(QStringLiteral("atalho"))));
+    QCOMPARE(exitCodeOf(third), InstanceProbe::refused);
+    for (const QString& home : {shop, other})
+        QVERIFY(SingleInstance::requestClose(SingleInstance::nameFor(home), waitMs));
+    QCOMPARE(exitCodeOf(first), InstanceProbe::closedOnRequest);
+    QCOMPARE(exitCodeOf(second), InstanceProbe::closedOnRequest);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

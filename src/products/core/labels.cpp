@@ -25,7 +25,7 @@ QString Labels::exitHint() {
 
 QList<TableModel::Column> Labels::gridColumns() {
     return {
-        {QStringLiteral("Codigo"), {}}, {QStringLiteral("Descricao"), {}},
+        {QStringLiteral("Codigo"), {}}, {QStringLiteral("Descricao"), QStringLiteral("Descrição")},
         {QStringLiteral("Valor"), {}},  {QStringLiteral("Unidade"), {}},
         {QStringLiteral("Marca"), {}},  {QStringLiteral("Categoria"), {}},
     };

@@ -44,7 +44,7 @@ QList<TableModel::Column> ProductLookup::gridColumns() {
         {QStringLiteral("Codigo"), QStringLiteral("Codigo de Barra")},
         {QStringLiteral("Descricao"), QStringLiteral("Descrição")},
         {QStringLiteral("Marca"), {}},
-        {QStringLiteral("Valor"), {}},
+        {QStringLiteral("Valor"), QStringLiteral("Preço Unitário")},
     };
 }
 

@@ -16,6 +16,7 @@
 #include "products/ui/stockentrypage.h"
 #include "products/ui/stockrefreshdialog.h"
 #include "support/childwidget.h"
+#include "support/layouts.h"
 #include "support/testcontext.h"
 #include "support/typing.h"
 
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void opensOnTheLastEntryLocked();
     void newEntryTypedAndSaved();
     void newEntryWithoutProductAsksForTheProductPage();
+    void longNamesDoNotWidenThePage_data();
+    void longNamesDoNotWidenThePage();
     void refreshDialog_data();
     void refreshDialog();
 
@@ -137,6 +140,38 @@ void TestStockEntryPage::newEntryWithoutProductAsksForTheProductPage() {
     QCOMPARE(productPage.count(), 1);
     QVERIFY(childWidget<QPushButton>(*m_page, "BtNova")->isEnabled());
     QVERIFY(!childWidget<QPushButton>(*m_page, "BtSalvar")->isEnabled());
+}
+
+void TestStockEntryPage::longNamesDoNotWidenThePage_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("supplier list") << "supplier";
+    QTest::newRow("picked product") << "product";
+}
+
+// A name as long as its field holds, in the widest letter, takes no more room than a short one.
+void TestStockEntryPage::longNamesDoNotWidenThePage() {
+    QFETCH(QString, where);
+    showPage();
+    settleLayouts();
+    const int least = m_page->minimumSizeHint().width();
+    m_page.reset();
+
+    if (where == QLatin1String("supplier"))
+        m_test->db().insertRow(QStringLiteral("tbfornecedor"),
+                               {{QStringLiteral("Nome"), QStringLiteral("M").repeated(100)}});
+    else
+        m_test->build().product(300,
+                                {{QStringLiteral("Descricao"), QStringLiteral("M").repeated(50)}});
+    showPage();
+    if (where == QLatin1String("product")) {
+        auto* grid = childWidget<QTableView>(*m_page, "GridProdutos");
+        const QModelIndex longest = grid->model()->index(0, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(longest).center());
+        QVERIFY(
+            childWidget<QLabel>(*m_page, "LbSelecionado")->text().contains(QStringLiteral("MMMM")));
+    }
+    settleLayouts();
+    QCOMPARE(m_page->minimumSizeHint().width(), least);
 }
 
 void TestStockEntryPage::refreshDialog_data() {

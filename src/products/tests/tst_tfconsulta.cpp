@@ -111,7 +111,7 @@ void TestTFConsulta::textsPerMode() {
     for (int column = 0; column < model->columnCount(); ++column)
         headers << model->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(headers, (QStringList{QStringLiteral("Codigo de Barra"), QStringLiteral("Descrição"),
-                                   QStringLiteral("Marca"), QStringLiteral("Valor")}));
+                                   QStringLiteral("Marca"), QStringLiteral("Preço Unitário")}));
     QStringList labels;
     for (const QLabel* label : window->findChildren<QLabel*>())
         labels << label->text();

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "products/ui/productwindows.h"
 #include "products/ui/tformprodutos.h"
 #include "shell/ui/commandwindows.h"
+#include "support/activewindow.h"
 #include "support/childwidget.h"
 #include "support/testcontext.h"
 #include "support/typing.h"
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void captionsAndPage_data();
     void captionsAndPage();
     void enterMovesToNextField();
+    void enterMovesOnFromTheDropDowns_data();
+    void enterMovesOnFromTheDropDowns();
     void editingShowsAlterarAndSaves();
     void copyCodeGoesToClipboard();
     void stockFieldShowsNoticeAndMovesOn();
@@ -103,6 +107,48 @@ void TestTFormProdutos::enterMovesToNextField() {
     QTest::keyClick(code, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), childWidget<QLineEdit>(*window, "EdDescricao"));
     QCOMPARE(window->products().cursor().value(QStringLiteral("Codigo")).toDouble(), 789.0);
+}
+
+void TestTFormProdutos::enterMovesOnFromTheDropDowns_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("to");
+    const int product = TFormProdutos::ProductPage;
+    QTest::newRow("Categoria") << product << "CbCategoria"
+                               << "FERRAGENS"
+                               << "CbMarca";
+    QTest::newRow("Marca") << product << "CbMarca"
+                           << "ACME"
+                           << "CbUnidade";
+    QTest::newRow("Unidade") << product << "CbUnidade"
+                             << "UN"
+                             << "EdPrecoCusto";
+    QTest::newRow("Codigo do Produto") << int(TFormProdutos::EntryPage) << "CbCodigo"
+                                       << "5"
+                                       << "EdProduto";
+}
+
+// Each drop-down as the keyboard reaches it (its text selected): typed, then Enter moves on.
+void TestTFormProdutos::enterMovesOnFromTheDropDowns() {
+    QFETCH(int, page);
+    QFETCH(QString, from);
+    QFETCH(QString, typed);
+    QFETCH(QString, to);
+    m_test->build().product(5, {{QStringLiteral("Descricao"), QStringLiteral("PARAFUSO")}});
+    const auto window = showWindow(TFormProdutos::Page(page));
+    QVERIFY(makeActive(window.get()));
+    if (page == TFormProdutos::EntryPage)
+        QTest::mouseClick(childWidget<QPushButton>(*window, "BtNova"), Qt::LeftButton);
+    auto* combo = childWidget<QComboBox>(*window, qPrintable(from));
+    combo->setFocus(Qt::TabFocusReason);
+    combo->lineEdit()->selectAll();
+    typeText(combo->lineEdit(), typed);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), childWidget<QWidget>(*window, qPrintable(to)));
+    QCOMPARE(combo->currentText(), typed);
+    if (page == TFormProdutos::EntryPage)
+        QCOMPARE(childWidget<QLineEdit>(*window, "EdProduto")->text(), QStringLiteral("PARAFUSO"));
 }
 
 void TestTFormProdutos::editingShowsAlterarAndSaves() {

@@ -16,6 +16,7 @@
 
 #include "common/ui/recordgrid.h"
 #include "common/messages.h"
+#include "common/ui/windowtitle.h"
 #include "data/tablemodel.h"
 #include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
@@ -56,6 +57,7 @@ ProductListWindow::ProductListWindow(Database& db, Messages& messages, const Pro
     , m_grid(nullptr) {
     setObjectName(kind.windowName);
     setWindowTitle(kind.caption);
+    keepTitleWhole(this);
     runShowingDatabaseErrors(m_messages, [this] { m_list.open(); });
     const int width = m_list.cursor().isOpen() ? m_list.cursor().fieldDef(kind.field).width : 0;
 
@@ -89,7 +91,8 @@ ProductListWindow::ProductListWindow(Database& db, Messages& messages, const Pro
     registered->setObjectName(QStringLiteral("GrupoCadastradas"));
     m_grid = new QTableView(registered);
     m_grid->setObjectName(QStringLiteral("GridCadastradas"));
-    m_model = new TableModel(m_list.cursor(), {{kind.field, {}}}, this);
+    // The names are headed as their group is ("Medidas", not the field's "UnMedida").
+    m_model = new TableModel(m_list.cursor(), {{kind.field, kind.groupCaption}}, this);
     m_grid->setModel(m_model);
     setUpRecordGrid(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
@@ -152,8 +155,9 @@ std::optional<QString> ProductListWindow::addNew(Database& db, Messages& message
 }
 
 void ProductListWindow::done(int result) {
-    m_list.close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_list.close();
 }
 
 void ProductListWindow::keyPressEvent(QKeyEvent* event) {

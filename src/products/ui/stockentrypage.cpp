@@ -13,7 +13,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/ui/elidedlabel.h"
 #include "common/ui/recordgrid.h"
+#include "common/ui/rowlist.h"
 #include "common/moneyparse.h"
 #include "common/numberformat.h"
 #include "data/query.h"
@@ -94,7 +96,7 @@ StockEntryPage::StockEntryPage(AppContext& context, QWidget* parent)
     });
     m_model = new TableModel(m_entries.picker(),
                              {{StockEntries::PickerCodeField, QStringLiteral("Codigo")},
-                              {Descricao, QStringLiteral("Descricao")},
+                              {Descricao, QStringLiteral("Produto")},
                               {QStringLiteral("Marca"), QStringLiteral("Marca")},
                               {QStringLiteral("Valor"), QStringLiteral("Valor")}},
                              this);
@@ -134,6 +136,7 @@ void StockEntryPage::buildForm() {
         new LetterCaseValidator(LetterCaseValidator::Case::Upper, m_description));
     m_supplier = new QComboBox(m_entryGroup);
     m_supplier->setObjectName(QStringLiteral("CbFornecedor"));
+    setUpRowList(m_supplier, 20);
     m_quantity = box(QStringLiteral("EdQuantidade"), m_entryGroup);
     m_price = box(QStringLiteral("EdPrecoCompra"), m_entryGroup);
     m_invoice = box(QStringLiteral("EdNotaFiscal"), m_entryGroup);
@@ -191,7 +194,7 @@ void StockEntryPage::buildPicker() {
     m_grid = new QTableView(m_pickerGroup);
     m_grid->setObjectName(QStringLiteral("GridProdutos"));
     setUpRecordGrid(m_grid);
-    m_selection = new QLabel(m_pickerGroup);
+    m_selection = new ElidedLabel(m_pickerGroup);
     m_selection->setObjectName(QStringLiteral("LbSelecionado"));
     m_include = commandButton(QStringLiteral("BtIncluir"), QStringLiteral("Incluir"), this);
     m_include->setToolTip(QStringLiteral("Clique para selecionar para reposição!"));

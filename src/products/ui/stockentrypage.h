@@ -5,6 +5,7 @@
 #include "products/core/stockentries.h"
 
 struct AppContext;
+class ElidedLabel;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -77,7 +78,7 @@ private:
     QLineEdit* m_search = nullptr;
     QTableView* m_grid = nullptr;
     TableModel* m_model = nullptr;
-    QLabel* m_selection = nullptr;
+    ElidedLabel* m_selection = nullptr;
     QPushButton* m_include = nullptr;
 
     QPushButton* m_new = nullptr;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "common/messages.h"
+#include "common/ui/windowtitle.h"
 #include "products/core/stockbalance.h"
 #include "products/core/stockreport.h"
 #include "shell/ui/databaseerrorbox.h"
@@ -12,6 +13,7 @@ StockRefreshDialog::StockRefreshDialog(Database& db, QWidget* parent)
     , m_db(db) {
     setObjectName(QStringLiteral("AtualizaEstoque"));
     setWindowTitle(QStringLiteral("Atualizar Estoque"));
+    keepTitleWhole(this);
     setLabelText(QStringLiteral("Atualizando o estoque dos produtos..."));
     setCancelButtonText(QStringLiteral("&Cancelar"));
     setWindowModality(Qt::ApplicationModal);

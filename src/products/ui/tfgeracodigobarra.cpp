@@ -13,6 +13,7 @@
 
 #include "common/clock.h"
 #include "common/messages.h"
+#include "common/ui/windowtitle.h"
 #include "products/core/barcodesheet.h"
 #include "reporting/reportdefinition.h"
 #include "reporting/reportpainter.h"
@@ -58,6 +59,7 @@ TFGeraCodigoBarra::TFGeraCodigoBarra(const Database& db, const Clock& clock, Mes
     }) {
     setObjectName(QStringLiteral("TFGeraCodigoBarra"));
     setWindowTitle(BarcodeGenerator::caption());
+    keepTitleWhole(this);
 
     m_verifica = new QLabel(BarcodeGenerator::marker(BarcodeGenerator::Mode::Free), this);
     m_verifica->setObjectName(QStringLiteral("verifica"));

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/recordgrid.h"
+#include "common/ui/rowlist.h"
 #include "common/messages.h"
 #include "data/cursor.h"
 #include "data/tablemodel.h"
@@ -139,6 +140,7 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
     , m_service(new QCheckBox(QStringLiteral("Definir como Serviço"), this))
     , m_picture(new QLabel(this)) {
     setObjectName(QStringLiteral("TFormProdutos"));
+    EnterKey::install(this);
     setWindowTitle(QStringLiteral("Cadastro"));
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_codeLabel->setObjectName(QStringLiteral("LabCodigo"));
@@ -172,7 +174,7 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
             m_products->cursor(),
             QList<TableModel::Column>{{CodeField, QStringLiteral("Codigo")},
                                       {DescriptionField, QStringLiteral("Descrição")},
-                                      {QStringLiteral("Valor"), QStringLiteral("Valor")}});
+                                      {QStringLiteral("Valor"), QStringLiteral("Preço Venda")}});
     }
 
     m_pages->addTab(buildProductPage(), QStringLiteral("Cadastro de Produto"));
@@ -194,6 +196,8 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
 }
 
 TFormProdutos::~TFormProdutos() {
+    // Leaving the focused box runs its handlers: they must find the window whole.
+    hide();
     // The cursor outlives the widgets it would otherwise update while the window goes away.
     QObject::disconnect(&m_products->cursor(), nullptr, this, nullptr);
     m_model.reset();
@@ -215,6 +219,7 @@ QComboBox* TFormProdutos::lookupCombo(const QString& name, const ProductListKind
     combo->setObjectName(name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    setUpRowList(combo, 20);
     combo->lineEdit()->setValidator(
         new LetterCaseValidator(LetterCaseValidator::Case::Upper, combo));
     m_lists << LookupList{combo, &kind, field};
@@ -404,6 +409,8 @@ QWidget* TFormProdutos::buildReportsPanel() {
     m_categoryFilter->setObjectName(QStringLiteral("CbFiltroCategoria"));
     m_brandFilter = new QComboBox(filters);
     m_brandFilter->setObjectName(QStringLiteral("CbFiltroMarca"));
+    for (QComboBox* list : {m_categoryFilter, m_brandFilter})
+        setUpRowList(list, 20);
     connect(m_categoryFilter, &QComboBox::activated, m_byCategory,
             [this] { m_byCategory->setChecked(true); });
     connect(m_brandFilter, &QComboBox::activated, m_byBrand,
@@ -581,11 +588,6 @@ void TFormProdutos::reloadLists() {
     }
 }
 
-void TFormProdutos::keyPressEvent(QKeyEvent* event) {
-    if (!enterMovesFocus(this, event))
-        QDialog::keyPressEvent(event);
-}
-
 bool TFormProdutos::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_codeLabel) {
@@ -621,9 +623,10 @@ void TFormProdutos::changeEvent(QEvent* event) {
 }
 
 void TFormProdutos::done(int result) {
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
+    QDialog::done(result);
     m_model.reset();
     m_products->close();
-    QDialog::done(result);
 }
 
 void TFormProdutos::showRow() {

@@ -41,8 +41,6 @@ public:
     void done(int result) override;
 
 protected:
-    // Enter moves to the next field anywhere in the window.
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -21,9 +21,12 @@ QString CustomerPick::caption() const {
 
 QList<TableModel::Column> CustomerPick::gridColumns() {
     return {
-        {QStringLiteral("Codigo"), {}}, {QStringLiteral("Nome"), {}},
-        {QStringLiteral("CIC"), {}},    {QStringLiteral("RG"), {}},
-        {QStringLiteral("Fone"), {}},   {QStringLiteral("Celular"), {}},
+        {QStringLiteral("Codigo"), QStringLiteral("Código")},
+        {QStringLiteral("Nome"), {}},
+        {QStringLiteral("CIC"), {}},
+        {QStringLiteral("RG"), {}},
+        {QStringLiteral("Fone"), {}},
+        {QStringLiteral("Celular"), {}},
     };
 }
 

@@ -12,6 +12,7 @@
 #include "registries/ui/tfpesquisaos.h"
 #include "support/builders.h"
 #include "support/childwidget.h"
+#include "support/layouts.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
 #include "support/typing.h"
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void windowCaptionsPerMode_data();
     void windowCaptionsPerMode();
     void typedAccentedNameMovesGrid();
+    void aLongNameDoesNotWidenThePicker();
     void keysChoose_data();
     void keysChoose();
     void escapeClosesWithoutChoice();
@@ -260,7 +262,8 @@ void TestCustomerPicker::windowCaptionsPerMode() {
     QStringList headers;
     for (int column = 0; column < grid->model()->columnCount(); ++column)
         headers << grid->model()->headerData(column, Qt::Horizontal).toString();
-    QCOMPARE(headers, (QStringList{QStringLiteral("Codigo"), QStringLiteral("Nome"),
+    // The code is headed as the window's own caption has it.
+    QCOMPARE(headers, (QStringList{QStringLiteral("Código"), QStringLiteral("Nome"),
                                    QStringLiteral("CIC"), QStringLiteral("RG"),
                                    QStringLiteral("Fone"), QStringLiteral("Celular")}));
 }
@@ -288,6 +291,24 @@ void TestCustomerPicker::typedAccentedNameMovesGrid() {
     QTest::keyClick(nameBox, Qt::Key_Down);
     QCOMPARE(grid->currentIndex().row(), row + 1);
     QCOMPARE(childWidget<QLabel>(picker, "LabelNome")->text(), QStringLiteral("SILAS"));
+}
+
+void TestCustomerPicker::aLongNameDoesNotWidenThePicker() {
+    // As long as the field holds, in the widest letter.
+    const QString longName = QStringLiteral("M").repeated(50);
+    Builders(m_database->db()).customer({{QStringLiteral("Nome"), longName}});
+    TFPesquisaOS picker(m_database->db(), m_messages, m_receiver);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    auto* nameBox = childWidget<QLineEdit>(picker, "EditNome");
+    typeText(nameBox, QStringLiteral("BEA"));
+    settleLayouts();
+    const int least = picker.minimumSizeHint().width();
+    nameBox->clear();
+    typeText(nameBox, QStringLiteral("MAD"));
+    QCOMPARE(childWidget<QLabel>(picker, "LabelNome")->text(), longName);
+    settleLayouts();
+    QCOMPARE(picker.minimumSizeHint().width(), least);
 }
 
 void TestCustomerPicker::keysChoose_data() {

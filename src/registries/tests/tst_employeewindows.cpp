@@ -98,7 +98,13 @@ void TestEmployeeWindows::employeeWindowCaptionsAndMasks() {
     QCOMPARE(childWidget<QComboBox>(window, "CbUF")->count(), 28); // blank + 27
     auto* grid = childWidget<QTableView>(window, "GridFuncionarios");
     QCOMPARE(grid->model()->columnCount(), 4);
-    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Funcao"));
+    // Headed as the window's captions have them, not by the fields' names ("Funcao").
+    QStringList headers;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        headers << grid->model()->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(headers,
+             (QStringList{QStringLiteral("Nome Funcionário"), QStringLiteral("Cargo / Função"),
+                          QStringLiteral("Telefone"), QStringLiteral("Celular")}));
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
 }
 

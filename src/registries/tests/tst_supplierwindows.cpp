@@ -14,6 +14,8 @@
 #include "registries/ui/tf_empresa.h"
 #include "registries/ui/tf_fornecedor.h"
 #include "shell/ui/commandwindows.h"
+#include "shell/ui/enterkey.h"
+#include "support/activewindow.h"
 #include "support/childwidget.h"
 #include "support/testcontext.h"
 #include "support/typing.h"
@@ -59,6 +61,10 @@ private Q_SLOTS:
     void supplierWindowCaptions();
     void newSupplierIsTypedAndSaved();
     void codeBoxTakesOnlyNumbers();
+    void enterMovesOnFromEveryKindOfField_data();
+    void enterMovesOnFromEveryKindOfField();
+    void everyWayOfLeavingKeepsWhatTheFieldShows_data();
+    void everyWayOfLeavingKeepsWhatTheFieldShows();
     void companyWindowCaptions();
     void companyEditEnablesSalvar();
     void bothWindowsAreRegistered();
@@ -160,6 +166,134 @@ void TestSupplierWindows::codeBoxTakesOnlyNumbers() {
                  .toDouble(),
              12.0);
     QCOMPARE(code->text(), QStringLiteral("0012"));
+}
+
+void TestSupplierWindows::enterMovesOnFromEveryKindOfField_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("name") << "EdNome"
+                          << "PEÇAS"
+                          << "EdCNPJ_CPF"
+                          << "Nome"
+                          << "PEÇAS";
+    QTest::newRow("payment terms typed") << "CbCndPagamento"
+                                         << "Cheque pré"
+                                         << "EdDesconto"
+                                         << "CndPagamento"
+                                         << "Cheque pré";
+    QTest::newRow("payment terms completed") << "CbCndPagamento"
+                                             << "Bol"
+                                             << "EdDesconto"
+                                             << "CndPagamento"
+                                             << "Boleto";
+    QTest::newRow("payment terms as they were") << "CbCndPagamento"
+                                                << ""
+                                                << "EdDesconto"
+                                                << "CndPagamento"
+                                                << "Dinheiro";
+    QTest::newRow("discount") << "EdDesconto"
+                              << "5"
+                              << "EdEntregaDias"
+                              << "Desconto"
+                              << "5";
+    QTest::newRow("phone") << "EdTelefone"
+                           << "1133334444"
+                           << "CbSituacao"
+                           << "Telefone"
+                           << "(11)3333-4444";
+}
+
+// The operator reaches a field as the keyboard does (which selects a drop-down's text), types and
+// presses Enter: the focus moves on, and what was typed is what the row stores.
+void TestSupplierWindows::enterMovesOnFromEveryKindOfField() {
+    QFETCH(QString, from);
+    QFETCH(QString, typed);
+    QFETCH(QString, to);
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    Query::run(m_test->db(), QStringLiteral("INSERT INTO \"tbfornecedor\" (\"Codigo\", \"Nome\", "
+                                            "\"CndPagamento\") VALUES (1, 'A', 'Dinheiro')"));
+    TF_Fornecedor window(m_test->context());
+    window.show();
+    QVERIFY(makeActive(&window));
+    auto* box = childWidget<QWidget>(window, qPrintable(from));
+    box->setFocus(Qt::TabFocusReason);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->lineEdit()->selectAll();
+    else if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->selectAll();
+    typeText(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), childWidget<QWidget>(window, qPrintable(to)));
+
+    if (!typed.isEmpty()) {
+        m_test->messages().expect(Suppliers::SavedMessage);
+        QTest::mouseClick(childWidget<QPushButton>(window, "BtSalvar"), Qt::LeftButton);
+    }
+    QCOMPARE(Query::scalar(m_test->db(),
+                           QStringLiteral("SELECT \"%1\" FROM \"tbfornecedor\"").arg(field))
+                 .toString(),
+             stored);
+}
+
+void TestSupplierWindows::everyWayOfLeavingKeepsWhatTheFieldShows_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
+    for (const char* way : {"Enter", "Tab", "click elsewhere", "Salvar"}) {
+        QTest::addRow("completed payment terms, %s", way) << "CbCndPagamento"
+                                                          << "Bol" << way << "CndPagamento"
+                                                          << "Boleto";
+        QTest::addRow("payment terms typed, %s", way) << "CbCndPagamento"
+                                                      << "Cheque pré" << way << "CndPagamento"
+                                                      << "Cheque pré";
+        QTest::addRow("carrier, %s", way) << "EdTransportadora"
+                                          << "RÁPIDO SUL" << way << "Transportadora"
+                                          << "RÁPIDO SUL";
+        QTest::addRow("delivery days, %s", way) << "EdEntregaDias"
+                                                << "12" << way << "EntregaDias"
+                                                << "12";
+    }
+}
+
+// Whatever way the operator leaves a field, the row stores what the field showed when left
+// (an editable drop-down may have completed the typed text).
+void TestSupplierWindows::everyWayOfLeavingKeepsWhatTheFieldShows() {
+    QFETCH(QString, from);
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    Query::run(m_test->db(), QStringLiteral("INSERT INTO \"tbfornecedor\" (\"Codigo\", \"Nome\", "
+                                            "\"CndPagamento\") VALUES (1, 'A', 'Dinheiro')"));
+    TF_Fornecedor window(m_test->context());
+    window.show();
+    QVERIFY(makeActive(&window));
+    auto* box = childWidget<QWidget>(window, qPrintable(from));
+    box->setFocus(Qt::TabFocusReason);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->lineEdit()->selectAll();
+    else if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->selectAll();
+    typeText(QApplication::focusWidget(), typed);
+    auto* save = childWidget<QPushButton>(window, "BtSalvar");
+    if (way == QLatin1String("Enter"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else if (way == QLatin1String("Tab"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    else if (way == QLatin1String("click elsewhere"))
+        QTest::mouseClick(childWidget<QLineEdit>(window, "EdNome"), Qt::LeftButton);
+    m_test->messages().expect(Suppliers::SavedMessage);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(Query::scalar(m_test->db(),
+                           QStringLiteral("SELECT \"%1\" FROM \"tbfornecedor\"").arg(field))
+                 .toString(),
+             stored);
 }
 
 void TestSupplierWindows::companyWindowCaptions() {

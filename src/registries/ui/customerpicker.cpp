@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/ui/elidedlabel.h"
 #include "common/ui/recordgrid.h"
 #include "data/cursor.h"
 #include "data/tablemodel.h"
@@ -97,7 +98,7 @@ QWidget* CustomerPicker::selectedGroup() {
     auto* group = new QGroupBox(QStringLiteral("Cliente Selecionado: "));
     m_selectedCode = new QLabel;
     m_selectedCode->setObjectName(QStringLiteral("LabelCodigo"));
-    m_selectedName = new QLabel;
+    m_selectedName = new ElidedLabel;
     m_selectedName->setObjectName(QStringLiteral("LabelNome"));
     QFont bold = m_selectedName->font();
     bold.setBold(true);

@@ -6,6 +6,7 @@
 
 class CustomerPickReceiver;
 class Database;
+class ElidedLabel;
 class Messages;
 class QLabel;
 class QLineEdit;
@@ -55,6 +56,6 @@ private:
     QLineEdit* m_nameBox = nullptr;
     QPushButton* m_insert = nullptr;
     QLabel* m_selectedCode = nullptr;
-    QLabel* m_selectedName = nullptr;
+    ElidedLabel* m_selectedName = nullptr;
     QTableView* m_grid = nullptr;
 };

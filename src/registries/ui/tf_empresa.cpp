@@ -62,6 +62,7 @@ TF_Empresa::TF_Empresa(AppContext& context, QWidget* parent)
     , m_pixPrinted(
           new QCheckBox(QStringLiteral("Imprimir o QR Code PIX nos cupons e documentos"), this)) {
     setObjectName(QStringLiteral("TF_Empresa"));
+    EnterKey::install(this);
     setWindowTitle(QStringLiteral("Empresa"));
     m_state->setObjectName(QStringLiteral("CbUf"));
     m_state->addItems(CompanyEditor::states());
@@ -193,14 +194,10 @@ void TF_Empresa::connectEdits() {
     connect(&cursor, &Cursor::stateChanged, this, &TF_Empresa::updateButtons);
 }
 
-void TF_Empresa::keyPressEvent(QKeyEvent* event) {
-    if (!enterMovesFocus(this, event))
-        QDialog::keyPressEvent(event);
-}
-
 void TF_Empresa::done(int result) {
-    m_editor->close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_editor->close();
 }
 
 void TF_Empresa::showRow() {

@@ -94,6 +94,7 @@ TF_Fornecedor::TF_Fornecedor(AppContext& context, QWidget* parent)
     , m_find(new QLineEdit(this))
     , m_grid(new QTableView(this)) {
     setObjectName(QStringLiteral("TF_Fornecedor"));
+    EnterKey::install(this);
     setWindowTitle(QStringLiteral("Fornecedores"));
     m_phone->setObjectName(QStringLiteral("EdTelefone"));
     m_find->setObjectName(QStringLiteral("EdLocalizar"));
@@ -127,6 +128,8 @@ TF_Fornecedor::TF_Fornecedor(AppContext& context, QWidget* parent)
 }
 
 TF_Fornecedor::~TF_Fornecedor() {
+    // Leaving the focused box runs its handlers: they must find the window whole.
+    hide();
     // The cursor outlives the widgets it would otherwise update while the window goes away.
     QObject::disconnect(&m_suppliers->cursor(), nullptr, this, nullptr);
     m_model.reset();
@@ -226,10 +229,12 @@ void TF_Fornecedor::connectEdits() {
                 [this, field = bound.field](const QString& text) {
                     edit([&] { m_suppliers->setNumber(field, text); });
                 });
-    // A refused number leaves the stored one, which the box shows again when left.
+    // A refused number leaves the stored one, which the box shows again when left (and the
+    // window may be going away, its table already closed).
     for (const Bound& bound : std::as_const(m_numbers))
         connect(bound.box, &QLineEdit::editingFinished, this, [this, bound] {
-            bound.box->setText(m_suppliers->cursor().displayText(bound.field));
+            if (m_suppliers->cursor().isOpen())
+                bound.box->setText(m_suppliers->cursor().displayText(bound.field));
         });
     connect(m_phone, &QLineEdit::textEdited, this, [this](const QString& text) {
         const EditMask mask(m_suppliers->cursor().fieldDef(PhoneField).editMask);
@@ -267,15 +272,11 @@ void TF_Fornecedor::connectEdits() {
         bindGridToCursor(m_grid, m_model.get(), m_context.messages);
 }
 
-void TF_Fornecedor::keyPressEvent(QKeyEvent* event) {
-    if (!enterMovesFocus(this, event))
-        QDialog::keyPressEvent(event);
-}
-
 void TF_Fornecedor::done(int result) {
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
+    QDialog::done(result);
     m_model.reset();
     m_suppliers->close();
-    QDialog::done(result);
 }
 
 void TF_Fornecedor::showRow() {

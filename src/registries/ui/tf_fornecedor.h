@@ -28,10 +28,6 @@ public:
 
     void done(int result) override;
 
-protected:
-    // Enter moves to the next field.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     struct Bound {
         QLineEdit* box;

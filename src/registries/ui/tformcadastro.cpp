@@ -32,6 +32,7 @@
 #include "reporting/ui/reportpreview.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ TFormCadastro::TFormCadastro(AppContext& context, const LoggedUser& user, QWidge
         return PostalCodeLookup(settings).lookup(cep);
     }) {
     setObjectName(QStringLiteral("TFormCadastro"));
+    EnterKey::install(this);
     setWindowTitle(QStringLiteral("CADASTRO DE CIENTES"));
 
     m_pages = new QTabWidget(this);
@@ -260,10 +262,6 @@ QWidget* TFormCadastro::buildRecordPage() {
                         m_names};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
-    // Enter moves on in every field but the notes, which keep their lines.
-    for (size_t i = 0; i < std::size(order); ++i)
-        if (order[i] != m_notes && order[i] != m_names && order[i] != m_mail)
-            order[i]->installEventFilter(this);
     return page;
 }
 
@@ -384,12 +382,13 @@ void TFormCadastro::connectFields() {
 }
 
 void TFormCadastro::done(int result) {
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
+    QDialog::done(result);
     // Leaving drops a change that was never saved.
     run([this] {
         m_customers->cancel();
         m_customers->close();
     });
-    QDialog::done(result);
 }
 
 bool TFormCadastro::eventFilter(QObject* watched, QEvent* event) {
@@ -409,10 +408,6 @@ bool TFormCadastro::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == m_to) {
             applyPeriod();
-            return true;
-        }
-        if (watched->isWidgetType()) {
-            focusNextChild();
             return true;
         }
     }

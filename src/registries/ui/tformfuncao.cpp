@@ -15,6 +15,7 @@
 
 #include "common/ui/recordgrid.h"
 #include "common/messages.h"
+#include "common/ui/windowtitle.h"
 #include "data/tablemodel.h"
 #include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
@@ -55,6 +56,7 @@ TFormFuncao::TFormFuncao(Database& db, Messages& messages, QWidget* parent)
     , m_roles(db, messages) {
     setObjectName(QStringLiteral("TFormFuncao"));
     setWindowTitle(QStringLiteral("Cadastro Função"));
+    keepTitleWhole(this);
     runShowingDatabaseErrors(m_messages, [this] { m_roles.open(); });
     const int width = m_roles.cursor().isOpen() ? m_roles.cursor().fieldDef(Role).width : 0;
 
@@ -87,7 +89,7 @@ TFormFuncao::TFormFuncao(Database& db, Messages& messages, QWidget* parent)
     registered->setObjectName(QStringLiteral("GrupoCadastradas"));
     m_grid = new QTableView(registered);
     m_grid->setObjectName(QStringLiteral("GridCadastradas"));
-    m_model = new TableModel(m_roles.cursor(), {{Role, {}}}, this);
+    m_model = new TableModel(m_roles.cursor(), {{Role, QStringLiteral("Função")}}, this);
     m_grid->setModel(m_model);
     setUpRecordGrid(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
@@ -155,8 +157,9 @@ TFormFuncao::~TFormFuncao() {
 }
 
 void TFormFuncao::done(int result) {
-    m_roles.close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_roles.close();
 }
 
 void TFormFuncao::keyPressEvent(QKeyEvent* event) {

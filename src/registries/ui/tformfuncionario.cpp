@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,11 +15,13 @@
 #include <QVBoxLayout>
 
 #include "common/ui/recordgrid.h"
+#include "common/ui/rowlist.h"
 #include "common/editmask.h"
 #include "common/messages.h"
 #include "data/tablemodel.h"
 #include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
     , m_messages(messages)
     , m_employees(db, messages) {
     setObjectName(QStringLiteral("TFormFuncionario"));
+    // A number that does not read as one keeps the focus, its refusal shown.
+    EnterKey::install(this, [this](QWidget* field) { return mayLeave(field); });
     setWindowTitle(QStringLiteral("Cadastro Funcionários"));
     runShowingDatabaseErrors(m_messages, [this] {
         m_employees.open();
@@ -98,6 +101,7 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
     m_name = textBox(QStringLiteral("EdNome"), QStringLiteral("Nome"));
     m_role = new QComboBox(this);
     m_role->setObjectName(QStringLiteral("CbFuncao"));
+    setUpRowList(m_role, 20);
     QLineEdit* cpf = textBox(QStringLiteral("EdCPF"), QStringLiteral("CPF"));
     QLineEdit* rg = textBox(QStringLiteral("EdRG"), QStringLiteral("RG"));
     QLineEdit* email = textBox(QStringLiteral("EdEmail"), QStringLiteral("Email"));
@@ -157,8 +161,8 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("GridFuncionarios"));
     m_model = new TableModel(m_employees.cursor(),
-                             {{QStringLiteral("Nome"), {}},
-                              {Role, {}},
+                             {{QStringLiteral("Nome"), QStringLiteral("Nome Funcionário")},
+                              {Role, QStringLiteral("Cargo / Função")},
                               {QStringLiteral("Telefone"), {}},
                               {QStringLiteral("Celular"), {}}},
                              this);
@@ -210,6 +214,8 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
 }
 
 TFormFuncionario::~TFormFuncionario() {
+    // Leaving the focused box runs its handlers: they must find the window whole.
+    hide();
     // The grid's model reads the registry's cursor, which goes before the window's children do.
     m_grid->setModel(nullptr);
     delete m_model;
@@ -217,8 +223,9 @@ TFormFuncionario::~TFormFuncionario() {
 }
 
 void TFormFuncionario::done(int result) {
-    m_employees.close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_employees.close();
 }
 
 QLineEdit* TFormFuncionario::textBox(const QString& name, const QString& field) {
@@ -253,18 +260,12 @@ QLineEdit* TFormFuncionario::numberBox(const QString& name, const QString& field
     return box;
 }
 
-void TFormFuncionario::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    auto* box = qobject_cast<QLineEdit*>(focusWidget());
-    if (box && m_numbers.contains(box) && !commitNumber(box, true)) {
-        box->selectAll();
-        return;
-    }
-    focusNextChild();
+bool TFormFuncionario::mayLeave(QWidget* field) {
+    auto* box = qobject_cast<QLineEdit*>(field);
+    if (!box || !m_numbers.contains(box) || commitNumber(box, true))
+        return true;
+    box->selectAll();
+    return false;
 }
 
 void TFormFuncionario::showRow() {

@@ -29,9 +29,6 @@ public:
     Employees& employees() { return m_employees; }
     void done(int result) override;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     struct TextBox {
         QLineEdit* box;
@@ -41,6 +38,8 @@ private:
 
     QLineEdit* textBox(const QString& name, const QString& field);
     QLineEdit* numberBox(const QString& name, const QString& field);
+    // Enter leaves a number box only with a number the row took.
+    bool mayLeave(QWidget* field);
     void showRow();
     void updateButtons();
     void edit(const QString& field, const QVariant& value);

@@ -99,11 +99,18 @@ void TestSaleCrash::killedWhilePosting() {
                      {m_test->folder(), QString::number(Service),
                       QString::number(static_cast<qint64>(Monitored))});
         qint64 key = 0;
-        const qint64 posted = readUntil(poster, items, key);
+        qint64 posted = readUntil(poster, items, key);
         QVERIFY2(posted >= 0, "the poster stopped before it was killed");
         poster.kill(); // SIGKILL: no destructor, no rollback, no close
         QVERIFY(poster.waitForFinished(WaitMs));
         QCOMPARE(poster.exitStatus(), QProcess::CrashExit);
+        // The poster goes on between our reading and the kill: what it reported meanwhile is
+        // still in the pipe.
+        while (poster.canReadLine()) {
+            const QList<QByteArray> words = poster.readLine().trimmed().split(' ');
+            if (words.value(0) == "posted")
+                posted = words.value(1).toLongLong();
+        }
         QVERIFY(saleKey == 0 || key == saleKey); // every run resumes the same open sale
         saleKey = key;
         reported += posted;

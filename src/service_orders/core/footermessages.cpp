@@ -37,6 +37,7 @@ QString FooterMessages::text(Page page) const {
 void FooterMessages::setText(Page page, const QString& text) {
     m_texts[index(page)] = text;
     m_savable = {true, true};
+    m_typed = true;
 }
 
 bool FooterMessages::canSave(Page page) const {
@@ -44,10 +45,22 @@ bool FooterMessages::canSave(Page page) const {
 }
 
 void FooterMessages::save(Page page) {
+    write();
+    m_savable[index(page)] = false;
+}
+
+void FooterMessages::saveTyped() {
+    if (!m_typed)
+        return;
+    write();
+    m_savable = {false, false};
+}
+
+void FooterMessages::write() {
     // Edit on the empty table makes its one row.
     m_row->edit();
     for (size_t i = 0; i < m_texts.size(); ++i)
         m_row->setValue(Fields[i], m_texts[i].isEmpty() ? QVariant() : QVariant(m_texts[i]));
     m_row->post();
-    m_savable[index(page)] = false;
+    m_typed = false;
 }

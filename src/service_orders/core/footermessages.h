@@ -34,11 +34,15 @@ public:
     bool canSave(Page page) const;
     // "Salvar" of the page.
     void save(Page page);
+    // Closing the editor: the row is written when something was typed since it was last written.
+    void saveTyped();
 
 private:
     static size_t index(Page page) { return static_cast<size_t>(page); }
+    void write();
 
     std::unique_ptr<Cursor> m_row;
     std::array<QString, 2> m_texts;
     std::array<bool, 2> m_savable{false, false};
+    bool m_typed = false;
 };

@@ -8,13 +8,18 @@
 #include "data/database.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "products/core/products.h"
 #include "products/core/stockbalance.h"
 #include "service_orders/core/itemavailability.h"
+#include "service_orders/core/ordermoney.h"
 #include "service_orders/core/orderstatus.h"
 #include "shell/core/discountsettings.h"
 
 const QString OrderItems::SubTotal = QStringLiteral("SubTotal");
 const QString OrderItems::DefaultQuantity = QStringLiteral("01");
+const QString OrderItems::QuantityRefused = QStringLiteral("A quantidade deve ser maior que zero!");
+const QString OrderItems::PriceRefused = QStringLiteral("O preço unitário não pode ser negativo!");
+const QString OrderItems::DiscountRefused = QStringLiteral("O desconto não pode ser negativo!");
 
 namespace {
 
@@ -36,8 +41,8 @@ OrderItems::OrderItems(Database& db, Cursor& orders, double discountLimit)
     subTotal.type = FieldType::Number;
     subTotal.displayFormat = QStringLiteral("######0.00");
     m_lines->addCalculatedField(subTotal, [](const Cursor& line) {
-        return QVariant(number(line.value(QStringLiteral("ValorUni"))) *
-                        number(line.value(QStringLiteral("Qtd"))));
+        return QVariant(OrderMoney::lineTotal(number(line.value(QStringLiteral("Qtd"))),
+                                              number(line.value(QStringLiteral("ValorUni")))));
     });
     m_lines->setIndexName(QStringLiteral("ByCodVenda"));
     m_lines->setMaster(m_orders, {QStringLiteral("Chave")}, {QStringLiteral("CodVenda")});
@@ -50,8 +55,33 @@ QString OrderItems::priceText(double price) {
     return NumberFormat::format(price, PriceMask);
 }
 
-QString OrderItems::invalidNumber(const QString& typed) {
-    return QStringLiteral("'%1' is not a valid floating point value").arg(typed);
+OrderItems::Quantity OrderItems::readQuantity(const QString& typed) {
+    const std::optional<double> quantity = MoneyParse::parse(typed);
+    if (!quantity)
+        return {0, Products::notANumberMessage(typed)};
+    if (*quantity <= 0)
+        return {0, QuantityRefused};
+    return {*quantity, {}};
+}
+
+OrderItems::Cell OrderItems::cell(const QString& field, const QString& typed) {
+    if (field == QLatin1String("Descricao"))
+        return {typed.isEmpty() ? QVariant() : QVariant(typed), {}};
+    // An emptied number cell is a line still being typed.
+    if (typed.trimmed().isEmpty())
+        return {};
+    if (field == QLatin1String("Qtd")) {
+        const Quantity quantity = readQuantity(typed);
+        if (!quantity.refusal.isEmpty())
+            return {{}, quantity.refusal};
+        return {quantity.value, {}};
+    }
+    const std::optional<double> price = MoneyParse::parse(typed);
+    if (!price)
+        return {{}, Products::notANumberMessage(typed)};
+    if (*price < 0)
+        return {{}, PriceRefused};
+    return {OrderMoney::cents(*price), {}};
 }
 
 bool OrderItems::finalised() const {
@@ -109,31 +139,33 @@ OrderItems::Step OrderItems::addChecked(const QString& codeText, const QString& 
 OrderItems::Step OrderItems::addUnchecked(const QString& quantityText) {
     if (!m_lastProduct)
         return {};
-    const std::optional<double> quantity = MoneyParse::parse(quantityText);
-    if (!quantity) {
+    const Quantity quantity = readQuantity(quantityText);
+    if (!quantity.refusal.isEmpty()) {
         Step step;
-        step.message = invalidNumber(quantityText);
+        step.message = quantity.refusal;
+        step.focus = Focus::Quantity;
         return step;
     }
-    return write(*quantity);
+    return write(quantity.value);
 }
 
 OrderItems::Step OrderItems::checkAndWrite(double balance, const QString& quantityText) {
     Step step;
-    const std::optional<double> quantity = MoneyParse::parse(quantityText);
-    if (!quantity) {
-        step.message = invalidNumber(quantityText);
+    const Quantity quantity = readQuantity(quantityText);
+    if (!quantity.refusal.isEmpty()) {
+        step.message = quantity.refusal;
+        step.focus = Focus::Quantity;
         return step;
     }
     const ItemAvailability::Verdict verdict = ItemAvailability::check(
-        balance, *quantity, m_lastProduct->monitorStock, m_lastProduct->allowsSale);
+        balance, quantity.value, m_lastProduct->monitorStock, m_lastProduct->allowsSale);
     if (verdict != ItemAvailability::Verdict::Add) {
         step.message = ItemAvailability::message(verdict);
         if (verdict == ItemAvailability::Verdict::MoreThanStock)
             step.focus = Focus::Quantity;
         return step;
     }
-    return write(*quantity);
+    return write(quantity.value);
 }
 
 OrderItems::Step OrderItems::write(double quantity) {
@@ -150,8 +182,7 @@ OrderItems::Step OrderItems::write(double quantity) {
     m_lines->setValue(QStringLiteral("CodBarra"), product.code);
     m_lines->setValue(QStringLiteral("Descricao"), product.description);
     m_lines->setValue(QStringLiteral("Monitorar"), product.monitorStock);
-    m_lines->setValue(QStringLiteral("ValorUni"),
-                      MoneyParse::parse(priceText(product.price)).value_or(0.0));
+    m_lines->setValue(QStringLiteral("ValorUni"), OrderMoney::cents(product.price));
     m_lines->setValue(QStringLiteral("Qtd"), quantity);
     m_lines->post();
     total();
@@ -198,6 +229,10 @@ void OrderItems::deleteCurrent() {
         m_lines->remove();
 }
 
+bool OrderItems::isTyping() const {
+    return m_lines->state() == Cursor::State::Insert || m_lines->state() == Cursor::State::Edit;
+}
+
 void OrderItems::postLine() {
     m_lines->edit();
     m_lines->post();
@@ -207,14 +242,39 @@ void OrderItems::editOrder() {
     m_orders.edit();
 }
 
-double OrderItems::grossTotal() const {
+QList<ServiceOrderReportData::Item> OrderItems::shownLines() const {
+    QList<ServiceOrderReportData::Item> lines;
     if (m_orders.isEmpty())
-        return 0;
-    return number(
-        Query::scalar(m_db,
-                      QStringLiteral("SELECT SUM(\"ValorUni\" * \"Qtd\") FROM "
-                                     "\"tbitemsordem\" WHERE \"CodVenda\" = :chave"),
-                      {{QStringLiteral("chave"), m_orders.value(QStringLiteral("Chave"))}}));
+        return lines;
+    const auto typedLine = [this] {
+        return ServiceOrderReportData::Item{m_lines->value(QStringLiteral("Descricao")).toString(),
+                                            number(m_lines->value(QStringLiteral("Qtd"))),
+                                            number(m_lines->value(QStringLiteral("ValorUni")))};
+    };
+    const bool editing = m_lines->state() == Cursor::State::Edit;
+    const qint64 edited = editing ? m_lines->value(QStringLiteral("Chave")).toLongLong() : 0;
+    Query query(m_db, QStringLiteral(R"(SELECT "Chave", "Descricao", "Qtd", "ValorUni" )"
+                                     R"(FROM "tbitemsordem" WHERE "CodVenda" = :chave )"
+                                     R"(ORDER BY "Chave")"));
+    query.bind(QStringLiteral("chave"), m_orders.value(QStringLiteral("Chave")));
+    query.exec();
+    while (query.next()) {
+        if (editing && query.value(0).toLongLong() == edited)
+            lines << typedLine();
+        else
+            lines << ServiceOrderReportData::Item{query.value(1).toString(), number(query.value(2)),
+                                                  number(query.value(3))};
+    }
+    if (m_lines->state() == Cursor::State::Insert)
+        lines << typedLine();
+    return lines;
+}
+
+double OrderItems::grossTotal() const {
+    double gross = 0;
+    for (const ServiceOrderReportData::Item& line : shownLines())
+        gross += line.subTotal();
+    return OrderMoney::cents(gross);
 }
 
 bool OrderItems::total() {
@@ -224,51 +284,44 @@ bool OrderItems::total() {
     postLine();
     const double gross = grossTotal();
     editOrder();
-    m_orders.setValue(QStringLiteral("VrTotal"), gross);
     const bool hadDiscount = !m_orders.isNull(QStringLiteral("Desconto"));
-    if (!hadDiscount)
-        m_orders.setValue(QStringLiteral("Desconto"), 0.0);
-    const double discount = number(m_orders.value(QStringLiteral("Desconto")));
-    m_orders.setValue(QStringLiteral("VrTotal"), gross - discount);
+    const double discount =
+        hadDiscount ? OrderMoney::cents(number(m_orders.value(QStringLiteral("Desconto")))) : 0.0;
+    m_orders.setValue(QStringLiteral("Desconto"), discount);
+    const double total = OrderMoney::orderTotal(gross, discount);
+    m_orders.setValue(QStringLiteral("VrTotal"), total);
     m_orders.post();
     transaction.commit();
     if (hadDiscount)
-        m_running = gross - discount;
+        m_running = total;
     return hadDiscount;
 }
 
 QString OrderItems::openDiscount() {
     if (finalised())
         return QStringLiteral("Registro já finalizado não sendo possivel alteração!");
-    // Without an order there is nothing to discount; editing would create a numberless one.
-    if (m_orders.isEmpty())
-        return {};
-    Transaction transaction(m_db);
-    postLine();
-    const double gross = grossTotal();
-    editOrder();
-    m_orders.setValue(QStringLiteral("VrTotal"), gross);
-    m_orders.post();
-    transaction.commit();
-    m_running = gross;
-    m_discountBase = gross;
+    // Only a confirmed discount writes; the panel checks against the lines as they are shown.
+    m_discountBase = grossTotal();
+    m_running = m_discountBase;
     return {};
 }
 
 QString OrderItems::confirmDiscount(const QString& typed) {
-    const std::optional<double> discount = MoneyParse::parse(typed);
-    if (!discount)
-        return invalidNumber(typed);
+    const std::optional<double> parsed = MoneyParse::parse(typed);
+    if (!parsed)
+        return Products::notANumberMessage(typed);
+    if (*parsed < 0)
+        return DiscountRefused;
     if (m_orders.isEmpty())
         return {};
-    if (!DiscountSettings::allows(*discount, m_discountBase, m_discountLimit)) {
-        editOrder();
-        m_orders.setValue(QStringLiteral("Desconto"), 0.0);
+    // Lines may have changed while the panel was open: the limit applies to those shown now.
+    m_discountBase = grossTotal();
+    const double discount = OrderMoney::cents(*parsed);
+    if (!DiscountSettings::allows(discount, m_discountBase, m_discountLimit))
         return QString::fromUtf8(DiscountSettings::RefusedMessage);
-    }
     Transaction transaction(m_db);
     editOrder();
-    m_orders.setValue(QStringLiteral("Desconto"), *discount);
+    m_orders.setValue(QStringLiteral("Desconto"), discount);
     total();
     transaction.commit();
     return {};

@@ -21,8 +21,9 @@ QList<TableModel::Column> OrderSearch::gridColumns() {
             {QStringLiteral("Codigo"), QStringLiteral("Nº O.S")},
             {QStringLiteral("NumSerie"), QStringLiteral("Nº Serie")},
             {QStringLiteral("Equopamento"), QStringLiteral("Equipamento")},
-            {QStringLiteral("NomeCliente"), {}},
-            {QStringLiteral("Fone"), {}}};
+            // The customer's captions on the order screen.
+            {QStringLiteral("NomeCliente"), QStringLiteral("Nome")},
+            {QStringLiteral("Fone"), QStringLiteral("Fone")}};
 }
 
 QString OrderSearch::boxCaption(Mode mode) {

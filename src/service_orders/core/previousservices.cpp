@@ -1,6 +1,7 @@
 #include "service_orders/core/previousservices.h"
 
 #include "data/query.h"
+#include "service_orders/core/ordermoney.h"
 
 const QString PreviousServices::NoCustomer = QStringLiteral(
     "Impossivel Identificar serviços anteriores sem o Codigo do Cliente selecionado!");
@@ -64,7 +65,7 @@ QList<PreviousServices::Line> PreviousServices::lines(const Database& db, qint64
     while (q.next()) {
         const double qtd = q.value(1).toDouble();
         const double price = q.value(2).toDouble();
-        result.append({q.value(0).toString(), qtd, price, qtd * price});
+        result.append({q.value(0).toString(), qtd, price, OrderMoney::lineTotal(qtd, price)});
     }
     return result;
 }

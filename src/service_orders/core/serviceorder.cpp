@@ -1,12 +1,16 @@
 #include "service_orders/core/serviceorder.h"
 
+#include <QTime>
+
 #include "common/clock.h"
+#include "common/dates.h"
 #include "common/moneyparse.h"
 #include "common/numberformat.h"
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "products/core/products.h"
 #include "registries/core/employees.h"
 #include "service_orders/core/orderitems.h"
 #include "service_orders/core/orderstatus.h"
@@ -156,11 +160,58 @@ void ServiceOrder::setField(const QString& field, const QVariant& value) {
     m_orders->setValue(field, upper ? QVariant(value.toString().toUpper()) : value);
 }
 
+QString ServiceOrder::invalidDate(const QString& typed) {
+    return QStringLiteral("'%1' não é uma data válida").arg(typed);
+}
+
+QString ServiceOrder::setDateText(const QString& field, const QString& typed) {
+    QString digits = typed;
+    digits.remove(QLatin1Char('/')).remove(QLatin1Char('_'));
+    if (digits.trimmed().isEmpty()) {
+        if (!m_orders->isNull(field))
+            setField(field, QVariant());
+        return {};
+    }
+    // A date half typed still shows blanks of the mask.
+    const std::optional<QDate> date =
+        typed.contains(QLatin1Char('_')) ? std::nullopt : Dates::fromText(typed);
+    if (!date)
+        return invalidDate(typed);
+    if (m_orders->value(field).toDate() != *date)
+        setField(field, *date);
+    return {};
+}
+
+QString ServiceOrder::invalidTime(const QString& typed) {
+    return QStringLiteral("'%1' não é uma hora válida").arg(typed);
+}
+
+QString ServiceOrder::setTimeText(const QString& field, const QString& typed) {
+    QString digits = typed;
+    digits.remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+    if (QString(digits).remove(QLatin1Char(':')).isEmpty()) {
+        if (!m_orders->isNull(field))
+            setField(field, QVariant());
+        return {};
+    }
+    const QTime time = QTime::fromString(digits, QStringLiteral("H:mm"));
+    if (!time.isValid())
+        return invalidTime(typed);
+    if (m_orders->value(field).toTime() != time)
+        setField(field, time);
+    return {};
+}
+
 void ServiceOrder::save() {
     Transaction transaction(m_db);
     m_items->total();
     postIfEditing();
     transaction.commit();
+}
+
+void ServiceOrder::saveTyped() {
+    if (hasOrder() && (isEditing() || m_items->isTyping()))
+        save();
 }
 
 void ServiceOrder::cancel() {
@@ -192,6 +243,17 @@ bool ServiceOrder::customerByCode(const QString& typed) {
     takeCustomer({query.value(0), query.value(1).toString(), query.value(2).toString(),
                   query.value(3).toString(), query.value(4).toString()});
     return true;
+}
+
+bool ServiceOrder::isCurrentCustomer(const QString& typed) const {
+    const QString text = typed.trimmed();
+    const bool noCustomer = !hasOrder() || m_orders->isNull(QStringLiteral("CodCliente"));
+    if (text.isEmpty())
+        return noCustomer;
+    bool isNumber = false;
+    const double code = text.toDouble(&isNumber);
+    return isNumber && !noCustomer &&
+           m_orders->value(QStringLiteral("CodCliente")).toDouble() == code;
 }
 
 QString ServiceOrder::notStartedRefusal() {
@@ -245,8 +307,12 @@ QString ServiceOrder::changeText(const QString& received) const {
     return NumberFormat::format(*amount - (total.isNull() ? 0.0 : total.toDouble()), ChangeMask);
 }
 
-QString ServiceOrder::receivedLeftRefusal() const {
-    return m_orders->isNull(QStringLiteral("VrTotal")) ? NoTotal : QString();
+QString ServiceOrder::receivedLeftRefusal(const QString& received) const {
+    if (m_orders->isNull(QStringLiteral("VrTotal")))
+        return NoTotal;
+    if (!received.trimmed().isEmpty() && !MoneyParse::parse(received))
+        return Products::notANumberMessage(received);
+    return {};
 }
 
 QString ServiceOrder::receivedText(const QString& received) {
@@ -267,6 +333,10 @@ QString ServiceOrder::confirmFinalisation() {
     m_orders->post();
     transaction.commit();
     return OrderFinalised;
+}
+
+ServiceOrderReportData ServiceOrder::printData() const {
+    return ServiceOrderReportData::shown(m_db, *m_orders, m_items->shownLines());
 }
 
 QString ServiceOrder::unlock(const std::function<bool(const QString&)>& supervisorCheck,

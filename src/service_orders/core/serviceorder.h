@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "registries/core/customerpick.h"
+#include "service_orders/core/serviceorderreportdata.h"
 
 #include <functional>
 #include <memory>
@@ -84,8 +85,16 @@ public:
     // A field typed on the screen; the row goes into edit first. The equipment, serial, defect,
     // remarks and status are kept upper-case.
     void setField(const QString& field, const QVariant& value);
+    // A date typed as "dd/mm/yyyy" (the blanks of the edit mask allowed; nothing typed clears
+    // it): the refusal of a date that does not exist, with the row unchanged; empty otherwise.
+    QString setDateText(const QString& field, const QString& typed);
+    // The same for a time typed as "hh:mm".
+    QString setTimeText(const QString& field, const QString& typed);
     // "&Gravar": totals and posts.
     void save();
+    // Leaving the screen: what was typed into the order or its lines is saved as "&Gravar" saves
+    // it, so that nothing typed is lost.
+    void saveTyped();
     void cancel();
     // Posts a pending edit ("Gravar e Sair" of the initial number panel).
     void postIfEditing();
@@ -95,6 +104,8 @@ public:
     // Enter in "Cod. Cliente": true when the customer was copied in; false means ask
     // UnknownCustomer.
     bool customerByCode(const QString& typed);
+    // The text in "Cod. Cliente" names the order's customer already (nothing to fetch).
+    bool isCurrentCustomer(const QString& typed) const;
     // The refusal of a customer pick before an order was started (the pending changes are
     // cancelled); empty when the pick may open.
     QString notStartedRefusal();
@@ -108,8 +119,9 @@ public:
     // "Troco =": received − `VrTotal` ("#####0.00"); empty when the received text is empty or
     // not a number.
     QString changeText(const QString& received) const;
-    // Leaving the received amount: the refusal when there is no total; empty otherwise.
-    QString receivedLeftRefusal() const;
+    // Leaving the received amount: the refusal when there is no total or the amount is not a
+    // number; empty otherwise.
+    QString receivedLeftRefusal(const QString& received) const;
     // The received amount as it is shown after leaving it.
     static QString receivedText(const QString& received);
     // F12: totals, finalises and posts; OrderFinalised, or empty when totalling ended early.
@@ -120,7 +132,13 @@ public:
     QString unlock(const std::function<bool(const QString&)>& supervisorCheck,
                    const QString& typed);
 
+    // The order as the screen shows it, for its printouts.
+    ServiceOrderReportData printData() const;
+
     static bool isUpperCaseField(const QString& field);
+    // The refusals of a date or a time that does not exist.
+    static QString invalidDate(const QString& typed);
+    static QString invalidTime(const QString& typed);
 
 private:
     void refresh();

@@ -5,6 +5,7 @@
 #include "registries/core/company.h"
 #include "service_orders/core/fieldlabels.h"
 #include "service_orders/core/footermessages.h"
+#include "service_orders/core/ordermoney.h"
 
 namespace {
 
@@ -59,31 +60,57 @@ QList<ServiceOrderReportData::Item> itemLines(Database& db, qint64 orderKey) {
     return items;
 }
 
-} // namespace
-
-ServiceOrderReportData ServiceOrderReportData::read(Database& db, qint64 orderKey) {
-    ServiceOrderReportData data;
-    Cursor orders(db);
-    orders.open(QStringLiteral("TOrdemServico"));
-    orders.setIndexName(QStringLiteral("ByChave"));
-    data.found = orders.findKey({orderKey});
-    if (data.found) {
-        data.order = currentRow(orders);
-        if (!data.order.isNull(QStringLiteral("CodCliente")))
-            data.customer = customerRow(db, data.order.values.value(QStringLiteral("CodCliente")));
-        data.items = itemLines(db, orderKey);
-    }
+// The rows every printout reads besides the order and its lines.
+void readShop(ServiceOrderReportData& data, Database& db) {
     data.company = Company::read(db);
     data.storedLabels = FieldLabels::stored(db);
     const FooterMessages::Texts footers = FooterMessages::read(db);
     data.orderFooter = footers.order;
     data.deliveryFooter = footers.delivery;
+}
+
+ServiceOrderReportData fromOrder(Database& db, const Cursor& orders,
+                                 const QList<ServiceOrderReportData::Item>& items) {
+    ServiceOrderReportData data;
+    data.found = true;
+    data.order = currentRow(orders);
+    if (!data.order.isNull(QStringLiteral("CodCliente")))
+        data.customer = customerRow(db, data.order.values.value(QStringLiteral("CodCliente")));
+    data.items = items;
+    readShop(data, db);
     return data;
+}
+
+} // namespace
+
+double ServiceOrderReportData::Item::subTotal() const {
+    return OrderMoney::lineTotal(quantity, unitPrice);
+}
+
+ServiceOrderReportData ServiceOrderReportData::read(Database& db, qint64 orderKey) {
+    Cursor orders(db);
+    orders.open(QStringLiteral("TOrdemServico"));
+    orders.setIndexName(QStringLiteral("ByChave"));
+    if (orders.findKey({orderKey}))
+        return fromOrder(db, orders, itemLines(db, orderKey));
+    ServiceOrderReportData data;
+    readShop(data, db);
+    return data;
+}
+
+ServiceOrderReportData ServiceOrderReportData::shown(Database& db, const Cursor& orders,
+                                                     const QList<Item>& items) {
+    if (orders.isEmpty() && orders.state() != Cursor::State::Insert) {
+        ServiceOrderReportData data;
+        readShop(data, db);
+        return data;
+    }
+    return fromOrder(db, orders, items);
 }
 
 double ServiceOrderReportData::grossTotal() const {
     double total = 0;
     for (const Item& item : items)
         total += item.subTotal();
-    return total;
+    return OrderMoney::cents(total);
 }

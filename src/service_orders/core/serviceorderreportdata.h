@@ -8,6 +8,7 @@
 
 #include "registries/core/companydata.h"
 
+class Cursor;
 class Database;
 
 // Everything the printouts of one service order or quote show, read once before a layout or a
@@ -18,7 +19,8 @@ struct ServiceOrderReportData {
         QString description;  // `Descricao`
         double quantity = 0;  // `Qtd`
         double unitPrice = 0; // `ValorUni`
-        double subTotal() const { return quantity * unitPrice; }
+        // In cents, as the line's total is shown and summed.
+        double subTotal() const;
     };
 
     // A row by field name: typed values and the texts the fields show.
@@ -40,9 +42,14 @@ struct ServiceOrderReportData {
     QString orderFooter;    // `Mensagem1`
     QString deliveryFooter; // `Mensagem2`
 
+    // The order as it is stored.
     static ServiceOrderReportData read(Database& db, qint64 orderKey);
+    // The order on which orders stands as a screen shows it, what was typed and not yet saved
+    // included, with the lines the screen shows.
+    static ServiceOrderReportData shown(Database& db, const Cursor& orders,
+                                        const QList<Item>& items);
 
     bool hasCustomerCode() const { return found && !order.isNull(QStringLiteral("CodCliente")); }
-    // The sum of the item subtotals, before the discount.
+    // The sum of the item subtotals, before the discount, in cents.
     double grossTotal() const;
 };

@@ -1,7 +1,9 @@
 #include <QTest>
 
+#include "common/numberformat.h"
 #include "data/cursor.h"
 #include "data/query.h"
+#include "products/core/products.h"
 #include "products/core/stockbalance.h"
 #include "service_orders/core/itemavailability.h"
 #include "service_orders/core/orderitems.h"
@@ -12,6 +14,8 @@
 #include "support/testdatabase.h"
 
 #include <memory>
+
+Q_DECLARE_METATYPE(Builders::Item)
 
 namespace {
 
@@ -47,6 +51,15 @@ private Q_SLOTS:
     void removal();
     void quoteLinesCountOnlyAsOrder();
     void discountWithoutOrderWritesNothing();
+    void totalsAreInCents_data();
+    void totalsAreInCents();
+    void refusedQuantities_data();
+    void refusedQuantities();
+    void openingTheDiscountWritesNothing();
+    void discountLimitFollowsTheLinesShown();
+    void gridCells_data();
+    void gridCells();
+    void shownLinesHoldTheLineBeingTyped();
 
 private:
     Database& db() { return m_test->db(); }
@@ -153,7 +166,7 @@ void TestOrderItems::addProduct_data() {
     QTest::newRow("quantity not a number")
         << 3.0 << "S"
         << "N"
-        << "dois" << OrderItems::invalidNumber(QStringLiteral("dois")) << 3.0;
+        << "dois" << Products::notANumberMessage(QStringLiteral("dois")) << 3.0;
 }
 
 void TestOrderItems::addProduct() {
@@ -174,7 +187,9 @@ void TestOrderItems::addProduct() {
     QCOMPARE(step.message, message);
     QCOMPARE(step.done, message.isEmpty());
     QCOMPARE(step.priceText.value_or(QString()), QStringLiteral("12,35"));
-    QCOMPARE(step.focus, message == TooMany  ? OrderItems::Focus::Quantity
+    // A refused quantity is corrected where it was typed.
+    const bool quantityRefused = message == TooMany || quantity == QLatin1String("dois");
+    QCOMPARE(step.focus, quantityRefused     ? OrderItems::Focus::Quantity
                          : message.isEmpty() ? OrderItems::Focus::Code
                                              : OrderItems::Focus::Unchanged);
     QCOMPARE(StockBalance(db()).balance(789), balanceAfter);
@@ -280,34 +295,43 @@ void TestOrderItems::totalIsLinesMinusDiscount() {
 
 void TestOrderItems::discount_data() {
     QTest::addColumn<double>("limit");
+    QTest::addColumn<double>("before"); // the discount stored before
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<double>("discount");
     QTest::addColumn<double>("total");
-    QTest::newRow("above a 5% limit")
-        << 5.0 << "10,00"
-        << "Prezado Operador: Valor do Desconto não Permitido !" << 0.0 << 100.0;
-    QTest::newRow("within a 10% limit") << 10.0 << "10,00"
+    const QString overLimit = QStringLiteral("Prezado Operador: Valor do Desconto não Permitido !");
+    QTest::newRow("above a 5% limit") << 5.0 << 0.0 << "10,00" << overLimit << 0.0 << 100.0;
+    QTest::newRow("within a 10% limit") << 10.0 << 0.0 << "10,00"
                                         << "" << 10.0 << 90.0;
-    QTest::newRow("no limit set refuses any")
-        << 0.0 << "0,01"
-        << "Prezado Operador: Valor do Desconto não Permitido !" << 0.0 << 100.0;
+    QTest::newRow("no limit set refuses any") << 0.0 << 0.0 << "0,01" << overLimit << 0.0 << 100.0;
+    QTest::newRow("refused, the stored discount stays")
+        << 5.0 << 4.0 << "5,01" << overLimit << 4.0 << 96.0;
+    QTest::newRow("negative") << 10.0 << 4.0 << "-50" << OrderItems::DiscountRefused << 4.0 << 96.0;
+    QTest::newRow("not a number") << 10.0 << 4.0 << "dez"
+                                  << Products::notANumberMessage(QStringLiteral("dez")) << 4.0
+                                  << 96.0;
+    QTest::newRow("rounded to the cent") << 10.0 << 0.0 << "2,505"
+                                         << "" << 2.51 << 97.49;
 }
 
 void TestOrderItems::discount() {
     QFETCH(double, limit);
+    QFETCH(double, before);
     QFETCH(QString, typed);
     QFETCH(QString, refusal);
     QFETCH(double, discount);
     QFETCH(double, total);
-    Builders(db()).serviceOrder({}, {{1, 4, 25.0}});
+    Builders(db()).serviceOrder(
+        {{QStringLiteral("Desconto"), before}, {QStringLiteral("VrTotal"), 100.0 - before}},
+        {{1, 4, 25.0}});
     openWithLimit(limit);
     QCOMPARE(items().openDiscount(), QString());
     QCOMPARE(items().discountBase(), 100.0);
     QCOMPARE(items().confirmDiscount(typed), refusal);
-    QCOMPARE(m_order->orders().displayText(QStringLiteral("Desconto")),
-             refusal.isEmpty() ? QStringLiteral("10,00") : QStringLiteral("0,00"));
-    QCOMPARE(m_order->isEditing(), !refusal.isEmpty());
+    // A refused discount changes nothing, not even the row being edited.
+    QCOMPARE(m_order->isEditing(), false);
+    QCOMPARE(m_order->orders().value(QStringLiteral("Desconto")).toDouble(), discount);
     m_order->save();
     QCOMPARE(m_order->orders().value(QStringLiteral("Desconto")).toDouble(), discount);
     QCOMPARE(storedTotal(), total);
@@ -389,6 +413,188 @@ void TestOrderItems::discountWithoutOrderWritesNothing() {
     };
     QCOMPARE(count("TOrdemServico"), 0);
     QCOMPARE(count("tbitemsordem"), 0);
+}
+
+void TestOrderItems::totalsAreInCents_data() {
+    QTest::addColumn<QList<Builders::Item>>("lines");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<QStringList>("subTotals"); // as the grid shows them
+    QTest::addColumn<double>("total");
+    QTest::newRow("three lines of 0,495 make 1,50")
+        << QList<Builders::Item>{{1, 1, 0.495}, {2, 3, 0.165}, {3, 0.5, 0.99}} << 0.0
+        << QStringList{QStringLiteral("0,50"), QStringLiteral("0,50"), QStringLiteral("0,50")}
+        << 1.5;
+    QTest::newRow("a line rounded down") << QList<Builders::Item>{{1, 3, 0.333}} << 0.0
+                                         << QStringList{QStringLiteral("1,00")} << 1.0;
+    QTest::newRow("binary noise does not decide (3 x 1,15)")
+        << QList<Builders::Item>{{1, 3, 1.15}, {2, 1, 0.1}, {3, 1, 0.2}} << 0.0
+        << QStringList{QStringLiteral("3,45"), QStringLiteral("0,10"), QStringLiteral("0,20")}
+        << 3.75;
+    QTest::newRow("the discount is rounded too") << QList<Builders::Item>{{1, 2, 10.005}} << 1.005
+                                                 << QStringList{QStringLiteral("20,01")} << 19.0;
+}
+
+void TestOrderItems::totalsAreInCents() {
+    QFETCH(QList<Builders::Item>, lines);
+    QFETCH(double, discount);
+    QFETCH(QStringList, subTotals);
+    QFETCH(double, total);
+    Builders(db()).serviceOrder({{QStringLiteral("Desconto"), discount}}, lines);
+    m_order->last();
+    QVERIFY(items().total());
+    QStringList shown;
+    for (int line = 1; line <= items().lines().recordCount(); ++line)
+        shown << items().lines().displayTextAt(line, OrderItems::SubTotal);
+    QCOMPARE(shown, subTotals);
+    // Stored exactly as the cents shown: the same double as the literal.
+    QCOMPARE(storedTotal(), total);
+    QVERIFY(storedTotal() == total);
+    QVERIFY(Query::scalar(db(), QStringLiteral("SELECT \"Desconto\" FROM \"TOrdemServico\""))
+                .toDouble() == NumberFormat::round(discount, 2));
+}
+
+void TestOrderItems::refusedQuantities_data() {
+    QTest::addColumn<int>("variant"); // 0 Enter, 1 Ctrl+Shift+F5, 2 Ctrl+Shift+F4
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("message");
+    for (int variant = 0; variant < 3; ++variant) {
+        const QByteArray way = variant == 0 ? "Enter" : variant == 1 ? "checked" : "unchecked";
+        QTest::addRow("%s, zero", way.constData()) << variant << "0" << OrderItems::QuantityRefused;
+        QTest::addRow("%s, negative", way.constData())
+            << variant << "-3" << OrderItems::QuantityRefused;
+        QTest::addRow("%s, negative fraction", way.constData())
+            << variant << "-0,5" << OrderItems::QuantityRefused;
+        QTest::addRow("%s, not a number", way.constData())
+            << variant << "três" << Products::notANumberMessage(QStringLiteral("três"));
+    }
+}
+
+void TestOrderItems::refusedQuantities() {
+    QFETCH(int, variant);
+    QFETCH(QString, quantity);
+    QFETCH(QString, message);
+    Builders builders(db());
+    builders.product(789, {{QStringLiteral("PermiteVenda"), QStringLiteral("S")}});
+    builders.stockEntry(789, 10);
+    startOrder();
+    if (variant > 0)
+        QVERIFY(items().add(QStringLiteral("789"), QStringLiteral("1")).done);
+    const auto lines = [this] {
+        return Query::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM \"tbitemsordem\" WHERE "
+                                                  "\"CodBarra\" = 789"))
+            .toInt();
+    };
+    const int before = lines();
+    const OrderItems::Step step = variant == 0 ? items().add(QStringLiteral("789"), quantity)
+                                  : variant == 1
+                                      ? items().addChecked(QStringLiteral("789"), quantity)
+                                      : items().addUnchecked(quantity);
+    QCOMPARE(step.message, message);
+    QVERIFY(!step.done);
+    QCOMPARE(step.focus, OrderItems::Focus::Quantity);
+    QCOMPARE(lines(), before);
+    QCOMPARE(StockBalance(db()).balance(789), 10.0 - before);
+}
+
+void TestOrderItems::openingTheDiscountWritesNothing() {
+    const qint64 key = Builders(db()).serviceOrder(
+        {{QStringLiteral("Desconto"), 4.0}, {QStringLiteral("VrTotal"), 36.0}}, {{1, 4, 10.0}});
+    m_order->last();
+    const auto storedRow = [&] {
+        return Query::scalar(db(),
+                             QStringLiteral("SELECT \"VrTotal\" || '/' || \"Desconto\" || '/' || "
+                                            "IFNULL(\"HrAlteracao\", '') FROM \"TOrdemServico\" "
+                                            "WHERE \"Chave\" = :k"),
+                             {{QStringLiteral("k"), key}})
+            .toString();
+    };
+    const QString before = storedRow();
+    // A quantity being typed in the grid counts in the total the discount is checked against.
+    items().lines().edit();
+    items().lines().setValue(QStringLiteral("Qtd"), 5.0);
+    QCOMPARE(items().openDiscount(), QString());
+    QCOMPARE(items().discountBase(), 50.0);
+    QVERIFY(!m_order->isEditing());
+    QCOMPARE(storedRow(), before);
+    QCOMPARE(Query::scalar(db(), QStringLiteral("SELECT \"Qtd\" FROM \"tbitemsordem\"")).toDouble(),
+             4.0);
+}
+
+void TestOrderItems::discountLimitFollowsTheLinesShown() {
+    Builders(db()).serviceOrder({}, {{1, 4, 25.0}});
+    m_order->last();
+    QCOMPARE(items().openDiscount(), QString());
+    QCOMPARE(items().discountBase(), 100.0);
+    // A line removed while the panel is open lowers the limit of 10 %.
+    items().lines().first();
+    items().removeCurrent();
+    QCOMPARE(items().confirmDiscount(QStringLiteral("10,00")),
+             QStringLiteral("Prezado Operador: Valor do Desconto não Permitido !"));
+    QCOMPARE(storedTotal(), 0.0);
+    QCOMPARE(m_order->orders().value(QStringLiteral("Desconto")).toDouble(), 0.0);
+}
+
+void TestOrderItems::gridCells_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("description as typed")
+        << "Descricao"
+        << "Mão de obra" << QVariant(QStringLiteral("Mão de obra")) << "";
+    QTest::newRow("description emptied") << "Descricao"
+                                         << "" << QVariant() << "";
+    QTest::newRow("fractional quantity") << "Qtd"
+                                         << "2,5" << QVariant(2.5) << "";
+    QTest::newRow("quantity emptied") << "Qtd"
+                                      << " " << QVariant() << "";
+    QTest::newRow("zero quantity") << "Qtd"
+                                   << "0" << QVariant() << OrderItems::QuantityRefused;
+    QTest::newRow("negative quantity") << "Qtd"
+                                       << "-1" << QVariant() << OrderItems::QuantityRefused;
+    QTest::newRow("quantity not a number")
+        << "Qtd"
+        << "abc" << QVariant() << Products::notANumberMessage(QStringLiteral("abc"));
+    QTest::newRow("price in cents") << "ValorUni"
+                                    << "35,555" << QVariant(35.56) << "";
+    QTest::newRow("free price") << "ValorUni"
+                                << "0" << QVariant(0.0) << "";
+    QTest::newRow("negative price") << "ValorUni"
+                                    << "-5" << QVariant() << OrderItems::PriceRefused;
+    QTest::newRow("price not a number")
+        << "ValorUni"
+        << "R$ x" << QVariant() << Products::notANumberMessage(QStringLiteral("R$ x"));
+}
+
+void TestOrderItems::gridCells() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, value);
+    QFETCH(QString, refusal);
+    const OrderItems::Cell cell = OrderItems::cell(field, typed);
+    QCOMPARE(cell.refusal, refusal);
+    QCOMPARE(cell.value, value);
+}
+
+void TestOrderItems::shownLinesHoldTheLineBeingTyped() {
+    Builders(db()).serviceOrder({}, {{1, 1, 10.0}, {2, 2, 5.0}});
+    m_order->last();
+    items().lines().first();
+    items().lines().edit();
+    items().lines().setValue(QStringLiteral("Descricao"), QStringLiteral("TROCA DE TELA"));
+    QList<ServiceOrderReportData::Item> shown = items().shownLines();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).description, QStringLiteral("TROCA DE TELA"));
+    QCOMPARE(shown.at(1).description, QStringLiteral("ITEM 2"));
+    items().lines().post();
+    items().insertLine();
+    items().lines().setValue(QStringLiteral("Descricao"), QStringLiteral("LIMPEZA"));
+    items().lines().setValue(QStringLiteral("Qtd"), 1.0);
+    items().lines().setValue(QStringLiteral("ValorUni"), 0.495);
+    shown = items().shownLines();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.at(2).description, QStringLiteral("LIMPEZA"));
+    QCOMPARE(items().grossTotal(), 20.5);
 }
 
 QTEST_GUILESS_MAIN(TestOrderItems)

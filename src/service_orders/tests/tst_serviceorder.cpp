@@ -47,6 +47,13 @@ private Q_SLOTS:
     void upperCaseFields();
     void fieldLabels_data();
     void fieldLabels();
+    void printDataIsTheOrderAsShown();
+    void savingWhatWasTyped_data();
+    void savingWhatWasTyped();
+    void datesAndTimesAsTyped_data();
+    void datesAndTimesAsTyped();
+    void currentCustomerNeedsNoFetch_data();
+    void currentCustomerNeedsNoFetch();
 
 private:
     Database& db() { return m_test->db(); }
@@ -240,6 +247,9 @@ void TestServiceOrder::changeAndReceived_data() {
     QTest::newRow("no total") << QVariant() << "10"
                               << "10,00"
                               << "10,00" << ServiceOrder::NoTotal;
+    QTest::newRow("not a number") << QVariant(42.5) << "dez"
+                                  << ""
+                                  << "dez" << QStringLiteral("'dez' não é um número válido");
 }
 
 void TestServiceOrder::changeAndReceived() {
@@ -252,7 +262,7 @@ void TestServiceOrder::changeAndReceived() {
     m_order->last();
     QCOMPARE(m_order->changeText(received), change);
     QCOMPARE(ServiceOrder::receivedText(received), shown);
-    QCOMPARE(m_order->receivedLeftRefusal(), refusal);
+    QCOMPARE(m_order->receivedLeftRefusal(received), refusal);
 }
 
 void TestServiceOrder::unlock_data() {
@@ -371,6 +381,138 @@ void TestServiceOrder::fieldLabels() {
     QCOMPARE(FieldLabels::captions(db()).value(QStringLiteral("Equipamento")), equipmentCaption);
     QCOMPARE(Query::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM \"tbCamposRef\"")).toInt(),
              refusal.isEmpty() && !typed.isEmpty() ? 1 : 0);
+}
+
+void TestServiceOrder::printDataIsTheOrderAsShown() {
+    Builders(db()).serviceOrder({{QStringLiteral("Codigo"), 12}}, {{5, 2, 10.0}});
+    m_order->last();
+    m_order->setField(QStringLiteral("DefeitoReclama"), QStringLiteral("não liga"));
+    OrderItems& items = m_order->items();
+    items.lines().edit();
+    items.lines().setValue(QStringLiteral("Qtd"), 3.0);
+    const ServiceOrderReportData shown = m_order->printData();
+    QVERIFY(shown.found);
+    QCOMPARE(shown.order.text(QStringLiteral("Codigo")), QStringLiteral("000012"));
+    QCOMPARE(shown.order.text(QStringLiteral("DefeitoReclama")), QStringLiteral("NÃO LIGA"));
+    QCOMPARE(shown.items.size(), 1);
+    QCOMPARE(shown.items.first().quantity, 3.0);
+    QCOMPARE(shown.grossTotal(), 30.0);
+    // Printing reads; the typed values stay typed, unsaved.
+    QVERIFY(m_order->isEditing());
+    QVERIFY(items.isTyping());
+    QVERIFY(stored(currentKey(), QStringLiteral("DefeitoReclama")).isNull());
+    const ServiceOrderReportData saved = ServiceOrderReportData::read(db(), currentKey());
+    QCOMPARE(saved.order.text(QStringLiteral("DefeitoReclama")), QString());
+    QCOMPARE(saved.items.first().quantity, 2.0);
+}
+
+void TestServiceOrder::savingWhatWasTyped_data() {
+    QTest::addColumn<QString>("typed"); // "order", "line" or "" (nothing)
+    QTest::newRow("a field of the order") << "order";
+    QTest::newRow("a line in the grid") << "line";
+    QTest::newRow("nothing typed writes nothing") << "";
+}
+
+void TestServiceOrder::savingWhatWasTyped() {
+    QFETCH(QString, typed);
+    const qint64 key =
+        Builders(db()).serviceOrder({{QStringLiteral("VrTotal"), 99.0}}, {{5, 2, 10.0}});
+    m_order->last();
+    if (typed == QLatin1String("order"))
+        m_order->takeCustomer({7, QStringLiteral("ANA LIMA"), {}, {}, {}});
+    else if (typed == QLatin1String("line")) {
+        m_order->items().lines().edit();
+        m_order->items().lines().setValue(QStringLiteral("ValorUni"), 12.5);
+    }
+    m_order->saveTyped();
+    QVERIFY(!m_order->isEditing());
+    QVERIFY(!m_order->items().isTyping());
+    QCOMPARE(stored(key, QStringLiteral("NomeCliente")).toString(),
+             typed == QLatin1String("order") ? QStringLiteral("ANA LIMA")
+                                             : QStringLiteral("CLIENTE 1"));
+    // Saving totals as "Gravar" does; nothing typed leaves even a stale total alone.
+    QCOMPARE(stored(key, QStringLiteral("VrTotal")).toDouble(), typed == QLatin1String("line")
+                                                                    ? 25.0
+                                                                : typed.isEmpty() ? 99.0
+                                                                                  : 20.0);
+    QVERIFY(stored(key, QStringLiteral("HrAlteracao")).isNull() == typed.isEmpty());
+}
+
+void TestServiceOrder::datesAndTimesAsTyped_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("stored"); // ISO text, empty for NULL
+    QTest::newRow("a date") << "DataEntrega"
+                            << "24/12/2026"
+                            << ""
+                            << "2026-12-24";
+    QTest::newRow("a date emptied") << "DataEntrega"
+                                    << "__/__/____"
+                                    << ""
+                                    << "";
+    QTest::newRow("a date that does not exist")
+        << "DataEntrega"
+        << "31/02/2026" << QStringLiteral("'31/02/2026' não é uma data válida") << "2026-01-05";
+    QTest::newRow("a date half typed")
+        << "DataEntrega"
+        << "24/12/20__" << QStringLiteral("'24/12/20__' não é uma data válida") << "2026-01-05";
+    QTest::newRow("a time") << "HoraEntrega"
+                            << "17:45"
+                            << ""
+                            << "17:45:00";
+    QTest::newRow("a time with one digit for the hour") << "HoraEntrega"
+                                                        << "_9:05"
+                                                        << ""
+                                                        << "09:05:00";
+    QTest::newRow("a time emptied") << "HoraEntrega"
+                                    << "__:__"
+                                    << ""
+                                    << "";
+    QTest::newRow("a time that does not exist")
+        << "HoraEntrega"
+        << "25:10" << QStringLiteral("'25:10' não é uma hora válida") << "08:00:00";
+    QTest::newRow("a time half typed")
+        << "HoraEntrega"
+        << "17:4_" << QStringLiteral("'17:4_' não é uma hora válida") << "08:00:00";
+}
+
+void TestServiceOrder::datesAndTimesAsTyped() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+    const qint64 key =
+        Builders(db()).serviceOrder({{QStringLiteral("DataEntrega"), QDate(2026, 1, 5)},
+                                     {QStringLiteral("HoraEntrega"), QTime(8, 0)}});
+    m_order->last();
+    const QString answer = field == QLatin1String("DataEntrega")
+                               ? m_order->setDateText(field, typed)
+                               : m_order->setTimeText(field, typed);
+    QCOMPARE(answer, refusal);
+    QCOMPARE(m_order->isEditing(), refusal.isEmpty());
+    m_order->save();
+    QCOMPARE(this->stored(key, field).toString(), stored);
+}
+
+void TestServiceOrder::currentCustomerNeedsNoFetch_data() {
+    QTest::addColumn<QVariant>("code"); // the order's `CodCliente`
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("current");
+    QTest::newRow("the code as shown") << QVariant(7) << "0007" << true;
+    QTest::newRow("another code") << QVariant(7) << "8" << false;
+    QTest::newRow("a code typed where there was none") << QVariant() << "7" << false;
+    QTest::newRow("nothing typed and no customer") << QVariant() << "" << true;
+    QTest::newRow("the code erased") << QVariant(7) << "" << false;
+}
+
+void TestServiceOrder::currentCustomerNeedsNoFetch() {
+    QFETCH(QVariant, code);
+    QFETCH(QString, typed);
+    QFETCH(bool, current);
+    Builders(db()).serviceOrder({{QStringLiteral("CodCliente"), code}});
+    m_order->last();
+    QCOMPARE(m_order->isCurrentCustomer(typed), current);
 }
 
 QTEST_GUILESS_MAIN(TestServiceOrder)

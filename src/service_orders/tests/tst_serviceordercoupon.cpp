@@ -310,7 +310,8 @@ void TestServiceOrderCoupon::couponNeedsTheEnabledPrinter() {
             modal->close();
         }
     });
-    ServiceOrderPrintouts(m_test->context(), nullptr).deliveryCoupon(key);
+    ServiceOrderPrintouts(m_test->context(), nullptr)
+        .deliveryCoupon(ServiceOrderReportData::read(m_test->db(), key));
     QCOMPARE(settingsWindow, QStringLiteral("Porta da Impressora"));
     QVERIFY(m_test->printer().jobs().isEmpty());
 }
@@ -319,7 +320,8 @@ void TestServiceOrderCoupon::cancelledDialogPrintsNothing() {
     setPrinter(QStringLiteral("S"), QStringLiteral("E"));
     const qint64 key = order({QStringLiteral("TROCA DE TELA|1|150")}, 0);
     m_test->messages().expectPrinter(std::nullopt);
-    ServiceOrderPrintouts(m_test->context(), nullptr).orderCoupon(key);
+    ServiceOrderPrintouts(m_test->context(), nullptr)
+        .orderCoupon(ServiceOrderReportData::read(m_test->db(), key));
     QVERIFY(m_test->printer().jobs().isEmpty());
     QCOMPARE(m_test->messages().shown().size(), 1);
 }
@@ -332,7 +334,7 @@ void TestServiceOrderCoupon::couponGoesToTheChosenPrinterWithTheScreenLabels() {
     ServiceOrderPrintouts printouts(m_test->context(), nullptr);
     printouts.setFieldLabels({{QStringLiteral("Equipamento"), QStringLiteral("APARELHO")},
                               {QStringLiteral("NSerie"), QStringLiteral("IMEI")}});
-    printouts.orderCoupon(key);
+    printouts.orderCoupon(ServiceOrderReportData::read(m_test->db(), key));
 
     QCOMPARE(m_test->printer().jobs().size(), 1);
     const CapturePrinter::Job& job = m_test->printer().jobs().constFirst();

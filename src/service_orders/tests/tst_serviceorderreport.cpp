@@ -58,6 +58,8 @@ private Q_SLOTS:
     void logoNamesThePictureOrTheTitle_data();
     void logoNamesThePictureOrTheTitle();
     void longOrderSumsOnItsLastPage();
+    void linesAndSumsInCents_data();
+    void linesAndSumsInCents();
     void printoutsRefuseOrPreview_data();
     void printoutsRefuseOrPreview();
 
@@ -479,6 +481,34 @@ void TestServiceOrderReport::longOrderSumsOnItsLastPage() {
     QVERIFY(all.contains(QStringLiteral("1.330,00")));
 }
 
+void TestServiceOrderReport::linesAndSumsInCents_data() {
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<QStringList>("sums"); // the sum of the lines and the amount to pay
+    QTest::newRow("order") << Layout::Order
+                           << QStringList{QStringLiteral("1,50"), QStringLiteral("1,40")};
+    QTest::newRow("quote") << Layout::Quote
+                           << QStringList{QStringLiteral("R$ 1,50"), QStringLiteral("1,40")};
+    QTest::newRow("roll paper") << Layout::Narrow
+                                << QStringList{QStringLiteral("1,50"), QStringLiteral("R$ 1,40")};
+}
+
+void TestServiceOrderReport::linesAndSumsInCents() {
+    QFETCH(Layout, layout);
+    QFETCH(QStringList, sums);
+    // Three lines of 0,495 each: 0,50 on every line and 1,50 in all, as the screen totals them.
+    const qint64 key =
+        m_test->build().serviceOrder({{QStringLiteral("CodCliente"), 7},
+                                      {QStringLiteral("Desconto"), 0.1},
+                                      {QStringLiteral("VrTotal"), 1.4}},
+                                     {{1, 2, 0.2475}, {2, 3, 0.165}, {3, 0.5, 0.99}});
+    const QStringList printed = texts(render(layout, key));
+    QCOMPARE(printed.count(QStringLiteral("0,50")), 3);
+    for (const QString& sum : sums)
+        QVERIFY2(printed.contains(sum),
+                 qPrintable(sum + QStringLiteral(" in ") + printed.join(QLatin1Char('|'))));
+    QVERIFY(!printed.contains(QStringLiteral("1,49")) && !printed.contains(QStringLiteral("1,48")));
+}
+
 void TestServiceOrderReport::printoutsRefuseOrPreview_data() {
     QTest::addColumn<bool>("customer");
     QTest::addColumn<QString>("message");
@@ -500,7 +530,8 @@ void TestServiceOrderReport::printoutsRefuseOrPreview() {
             preview->reject();
         }
     });
-    ServiceOrderPrintouts(m_test->context(), nullptr).orderA4(order(2, customer));
+    ServiceOrderPrintouts(m_test->context(), nullptr)
+        .orderA4(ServiceOrderReportData::read(m_test->db(), order(2, customer)));
     QCoreApplication::processEvents();
     QCOMPARE(shown, previewTitle);
     QVERIFY2(m_test->messages().done(), qPrintable(m_test->messages().pending()));

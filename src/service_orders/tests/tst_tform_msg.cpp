@@ -28,6 +28,8 @@ private Q_SLOTS:
     void anyEditEnablesBothSalvarAndEachSavesTheRow();
     void storedTextsAreShownAndRewritten();
     void emptyTableReadsAsNoFooters();
+    void closingKeepsWhatWasTyped_data();
+    void closingKeepsWhatWasTyped();
 
 private:
     // The stored texts, "<null>" for an empty field.
@@ -150,6 +152,35 @@ void TestTFormMsg::emptyTableReadsAsNoFooters() {
     TForm_Msg window(m_test->context(), Page::Order);
     QVERIFY(childWidget<QPlainTextEdit>(window, "DBMemo1")->toPlainText().isEmpty());
     QCOMPARE(rows(), 0);
+}
+
+void TestTFormMsg::closingKeepsWhatWasTyped_data() {
+    QTest::addColumn<bool>("closeBox"); // the close box, otherwise Esc
+    QTest::addColumn<bool>("typing");
+    QTest::newRow("Esc after typing") << false << true;
+    QTest::newRow("the close box after typing") << true << true;
+    QTest::newRow("nothing typed writes nothing") << false << false;
+}
+
+void TestTFormMsg::closingKeepsWhatWasTyped() {
+    QFETCH(bool, closeBox);
+    QFETCH(bool, typing);
+    TForm_Msg window(m_test->context(), Page::Delivery);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* deliveryText = childWidget<QPlainTextEdit>(window, "DBMemo2");
+    if (typing)
+        QTest::keyClicks(deliveryText, QStringLiteral("Conferido na entrega"));
+    if (closeBox)
+        window.close();
+    else
+        QTest::keyClick(deliveryText, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    if (typing)
+        QCOMPARE(row(),
+                 (QStringList{QStringLiteral("<null>"), QStringLiteral("Conferido na entrega")}));
+    else
+        QCOMPARE(rows(), 0);
 }
 
 QTEST_MAIN(TestTFormMsg)

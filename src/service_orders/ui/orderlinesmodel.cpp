@@ -1,6 +1,5 @@
 #include "service_orders/ui/orderlinesmodel.h"
 
-#include "common/moneyparse.h"
 #include "data/cursor.h"
 #include "service_orders/core/orderitems.h"
 
@@ -11,6 +10,10 @@ OrderLinesModel::OrderLinesModel(Cursor& lines, QObject* parent)
                   {QStringLiteral("ValorUni"), QStringLiteral("Preço Unitario")},
                   {OrderItems::SubTotal, QStringLiteral("SubTotal")}},
                  parent) {}
+
+QVariant OrderLinesModel::data(const QModelIndex& index, int role) const {
+    return TableModel::data(index, role == Qt::EditRole ? int(Qt::DisplayRole) : role);
+}
 
 Qt::ItemFlags OrderLinesModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = TableModel::flags(index);
@@ -26,18 +29,16 @@ void OrderLinesModel::setEditable(bool editable) {
 bool OrderLinesModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
+    const QString field = fieldAt(index.column());
+    const OrderItems::Cell cell = OrderItems::cell(field, value.toString());
+    if (!cell.refusal.isEmpty()) {
+        Q_EMIT refused(cell.refusal);
+        return false;
+    }
     if (index.row() != currentRow() && !setCurrentRow(index.row()))
         return false;
-    const QString field = fieldAt(index.column());
-    QVariant stored = value;
-    if (field != QLatin1String("Descricao")) {
-        const std::optional<double> number = MoneyParse::parse(value.toString());
-        if (!number && !value.toString().trimmed().isEmpty())
-            return false;
-        stored = number ? QVariant(*number) : QVariant();
-    }
     cursor().edit();
-    cursor().setValue(field, stored);
+    cursor().setValue(field, cell.value);
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return true;
 }

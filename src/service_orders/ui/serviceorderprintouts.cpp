@@ -16,10 +16,9 @@
 
 namespace {
 
-void preview(AppContext& context, QWidget* parent, qint64 orderKey,
+void preview(AppContext& context, QWidget* parent, const ServiceOrderReportData& data,
              ServiceOrderReport::Layout layout) {
     runShowingDatabaseErrors(context.messages, [&] {
-        const ServiceOrderReportData data = ServiceOrderReportData::read(context.db, orderKey);
         const QString refusal = ServiceOrderReport::refusal(data, layout);
         if (!refusal.isEmpty()) {
             context.messages.inform(refusal);
@@ -38,13 +37,12 @@ using CouponBuilder = ReceiptDocument (*)(const ServiceOrderReportData&,
                                           const ServiceOrderCoupon::Labels&, const QDateTime&,
                                           const QString&, const QString&);
 
-void printCoupon(AppContext& context, QWidget* parent, qint64 orderKey,
+void printCoupon(AppContext& context, QWidget* parent, const ServiceOrderReportData& data,
                  const QMap<QString, QString>& shownLabels, CouponBuilder build) {
     runShowingDatabaseErrors(context.messages, [&] {
         ReceiptPrinting printing(context, parent);
         if (!printing.ensureEnabled())
             return;
-        const ServiceOrderReportData data = ServiceOrderReportData::read(context.db, orderKey);
         const QMap<QString, QString> shown =
             shownLabels.isEmpty() ? FieldLabels::captions(context.db) : shownLabels;
         const ReceiptDocument coupon =
@@ -61,30 +59,30 @@ ServiceOrderPrintouts::ServiceOrderPrintouts(AppContext& context, QWidget* paren
     : m_context(context)
     , m_parent(parent) {}
 
-void ServiceOrderPrintouts::orderA4(qint64 orderKey) {
-    preview(m_context, m_parent, orderKey, ServiceOrderReport::Layout::Order);
+void ServiceOrderPrintouts::orderA4(const ServiceOrderReportData& order) {
+    preview(m_context, m_parent, order, ServiceOrderReport::Layout::Order);
 }
 
-void ServiceOrderPrintouts::quoteWithValues(qint64 orderKey) {
-    preview(m_context, m_parent, orderKey, ServiceOrderReport::Layout::Quote);
+void ServiceOrderPrintouts::quoteWithValues(const ServiceOrderReportData& order) {
+    preview(m_context, m_parent, order, ServiceOrderReport::Layout::Quote);
 }
 
-void ServiceOrderPrintouts::quoteWithoutValues(qint64 orderKey) {
-    preview(m_context, m_parent, orderKey, ServiceOrderReport::Layout::QuoteWithoutValues);
+void ServiceOrderPrintouts::quoteWithoutValues(const ServiceOrderReportData& order) {
+    preview(m_context, m_parent, order, ServiceOrderReport::Layout::QuoteWithoutValues);
 }
 
-void ServiceOrderPrintouts::deliveryReceipt(qint64 orderKey) {
-    preview(m_context, m_parent, orderKey, ServiceOrderReport::Layout::DeliveryReceipt);
+void ServiceOrderPrintouts::deliveryReceipt(const ServiceOrderReportData& order) {
+    preview(m_context, m_parent, order, ServiceOrderReport::Layout::DeliveryReceipt);
 }
 
-void ServiceOrderPrintouts::narrow(qint64 orderKey) {
-    preview(m_context, m_parent, orderKey, ServiceOrderReport::Layout::Narrow);
+void ServiceOrderPrintouts::narrow(const ServiceOrderReportData& order) {
+    preview(m_context, m_parent, order, ServiceOrderReport::Layout::Narrow);
 }
 
-void ServiceOrderPrintouts::orderCoupon(qint64 orderKey) {
-    printCoupon(m_context, m_parent, orderKey, m_labels, &ServiceOrderCoupon::order);
+void ServiceOrderPrintouts::orderCoupon(const ServiceOrderReportData& order) {
+    printCoupon(m_context, m_parent, order, m_labels, &ServiceOrderCoupon::order);
 }
 
-void ServiceOrderPrintouts::deliveryCoupon(qint64 orderKey) {
-    printCoupon(m_context, m_parent, orderKey, m_labels, &ServiceOrderCoupon::delivery);
+void ServiceOrderPrintouts::deliveryCoupon(const ServiceOrderReportData& order) {
+    printCoupon(m_context, m_parent, order, m_labels, &ServiceOrderCoupon::delivery);
 }

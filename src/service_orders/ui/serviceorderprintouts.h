@@ -3,11 +3,14 @@
 #include <QMap>
 #include <QString>
 
+#include "service_orders/core/serviceorderreportdata.h"
+
 class QWidget;
 struct AppContext;
 
 // The printouts of a service order or quote as its screen asks for them: the page layouts in
-// the report preview and the two coupons on the receipt printer.
+// the report preview and the two coupons on the receipt printer. Each prints the order as it is
+// given (the screen gives it as it shows it, typed and unsaved text included).
 class ServiceOrderPrintouts {
 public:
     ServiceOrderPrintouts(AppContext& context, QWidget* parent);
@@ -15,13 +18,13 @@ public:
     // The field labels as the screen currently shows them (`tbCamposRef` field name -> text).
     void setFieldLabels(const QMap<QString, QString>& labels) { m_labels = labels; }
 
-    void orderA4(qint64 orderKey);            // "Ordem de serviço"
-    void quoteWithValues(qint64 orderKey);    // Ctrl+A
-    void quoteWithoutValues(qint64 orderKey); // Ctrl+B
-    void deliveryReceipt(qint64 orderKey);    // "Recibo de Entrega"
-    void narrow(qint64 orderKey);             // F6
-    void orderCoupon(qint64 orderKey);        // "  Imprimir (F6)"
-    void deliveryCoupon(qint64 orderKey);     // F4, "  Imprimir (F4)"
+    void orderA4(const ServiceOrderReportData& order);            // "Ordem de serviço"
+    void quoteWithValues(const ServiceOrderReportData& order);    // Ctrl+A
+    void quoteWithoutValues(const ServiceOrderReportData& order); // Ctrl+B
+    void deliveryReceipt(const ServiceOrderReportData& order);    // "Recibo de Entrega"
+    void narrow(const ServiceOrderReportData& order);             // F6
+    void orderCoupon(const ServiceOrderReportData& order);        // "  Imprimir (F6)"
+    void deliveryCoupon(const ServiceOrderReportData& order);     // F4, "  Imprimir (F4)"
 
 private:
     AppContext& m_context;

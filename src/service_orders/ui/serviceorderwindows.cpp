@@ -14,33 +14,33 @@ void registerServiceOrderWindows(CommandWindows& windows) {
         auto printouts = std::make_shared<ServiceOrderPrintouts>(context, screen);
         using Printout = TFormOrdem::Printout;
         // The printouts live as long as the screen that calls them.
-        screen->setPrinting(
-            [printouts](Printout printout, qint64 key, const QMap<QString, QString>& labels) {
-                printouts->setFieldLabels(labels);
-                switch (printout) {
-                case Printout::OrderA4:
-                    printouts->orderA4(key);
-                    break;
-                case Printout::QuoteWithValues:
-                    printouts->quoteWithValues(key);
-                    break;
-                case Printout::QuoteWithoutValues:
-                    printouts->quoteWithoutValues(key);
-                    break;
-                case Printout::DeliveryReceipt:
-                    printouts->deliveryReceipt(key);
-                    break;
-                case Printout::Narrow:
-                    printouts->narrow(key);
-                    break;
-                case Printout::OrderCoupon:
-                    printouts->orderCoupon(key);
-                    break;
-                case Printout::DeliveryCoupon:
-                    printouts->deliveryCoupon(key);
-                    break;
-                }
-            });
+        screen->setPrinting([printouts](Printout printout, const ServiceOrderReportData& order,
+                                        const QMap<QString, QString>& labels) {
+            printouts->setFieldLabels(labels);
+            switch (printout) {
+            case Printout::OrderA4:
+                printouts->orderA4(order);
+                break;
+            case Printout::QuoteWithValues:
+                printouts->quoteWithValues(order);
+                break;
+            case Printout::QuoteWithoutValues:
+                printouts->quoteWithoutValues(order);
+                break;
+            case Printout::DeliveryReceipt:
+                printouts->deliveryReceipt(order);
+                break;
+            case Printout::Narrow:
+                printouts->narrow(order);
+                break;
+            case Printout::OrderCoupon:
+                printouts->orderCoupon(order);
+                break;
+            case Printout::DeliveryCoupon:
+                printouts->deliveryCoupon(order);
+                break;
+            }
+        });
         return window;
     });
 }

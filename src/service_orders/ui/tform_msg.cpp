@@ -73,6 +73,12 @@ void TForm_Msg::save(FooterMessages::Page page) {
     showButtons();
 }
 
+void TForm_Msg::reject() {
+    // When saving fails the window stays open with the text.
+    if (runShowingDatabaseErrors(m_context.messages, [this] { m_messages->saveTyped(); }))
+        QDialog::reject();
+}
+
 void TForm_Msg::showButtons() {
     for (const FooterMessages::Page page :
          {FooterMessages::Page::Order, FooterMessages::Page::Delivery})

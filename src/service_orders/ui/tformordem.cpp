@@ -1,6 +1,7 @@
 #include "service_orders/ui/tformordem.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -15,10 +16,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "common/clock.h"
 #include "common/dates.h"
@@ -43,6 +48,7 @@
 #include "shell/core/useraccounts.h"
 #include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 #include "shell/ui/lettercasevalidator.h"
 
 namespace {
@@ -74,6 +80,32 @@ QLineEdit* readOnly(const char* name) {
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     return box;
+}
+
+enum class Characters { Letters, Digits };
+
+// Wide enough for a field of this many characters: capitals for names, digits and their
+// punctuation for numbers and phones.
+int widthFor(const QLineEdit* box, int characters, Characters kind) {
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ ");
+    static const QString digits = QStringLiteral("0123456789()-./ ");
+    const QString& sample = kind == Characters::Letters ? letters : digits;
+    const double each = double(box->fontMetrics().horizontalAdvance(sample)) / sample.size();
+    // The frame and the margins QLineEdit keeps on both sides of its text.
+    const int frame = 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+    return int(std::ceil(each * characters)) + frame;
+}
+
+// Codes are whole numbers: letters cannot be typed into them.
+QValidator* digitsOnly(QObject* parent) {
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
+}
+
+// The focus leaves a field when the user moves it, not when another window (a message box, a
+// pop-up) takes it for a while.
+bool leavesField(const QEvent* event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 QGroupBox* panel(const char* name, const QString& title) {
@@ -201,21 +233,13 @@ QLineEdit* TFormOrdem::boundText(const char* name, const QString& field, bool up
     return box;
 }
 
+// Dates and times are taken when their box is left (see eventFilter), since a masked box holds
+// a value only once it is complete.
 QLineEdit* TFormOrdem::boundDate(const char* name, const QString& field) {
     auto* box = new QLineEdit;
     box->setObjectName(QString::fromUtf8(name));
     box->setInputMask(QStringLiteral("99/99/9999;_"));
-    connect(box, &QLineEdit::editingFinished, this, [this, box, field] {
-        if (m_showing || !m_order->hasOrder())
-            return;
-        const QString digits = box->text().remove(QLatin1Char('/')).trimmed();
-        const std::optional<QDate> date = Dates::fromText(box->text());
-        const QVariant value = digits.isEmpty() ? QVariant() : date ? QVariant(*date) : QVariant();
-        if (value.isNull() == m_order->orders().isNull(field) &&
-            value.toDate() == m_order->orders().value(field).toDate())
-            return;
-        run([&] { m_order->setField(field, value); });
-    });
+    box->setFixedWidth(widthFor(box, 10, Characters::Digits));
     m_dates.insert(field, box);
     return box;
 }
@@ -223,29 +247,46 @@ QLineEdit* TFormOrdem::boundDate(const char* name, const QString& field) {
 QLineEdit* TFormOrdem::boundTime(const char* name, const QString& field) {
     auto* box = new QLineEdit;
     box->setObjectName(QString::fromUtf8(name));
-    const EditMask mask(m_order->orders().fieldDef(field).editMask);
-    box->setInputMask(mask.inputMask());
-    connect(box, &QLineEdit::textEdited, this, [this, field, mask](const QString& text) {
-        if (m_showing || !m_order->hasOrder())
-            return;
-        const QString typed = mask.storedValue(text).trimmed();
-        const QTime time = QTime::fromString(typed, QStringLiteral("H:mm"));
-        // A time half typed is kept in the box until it is complete.
-        if (!typed.isEmpty() && !time.isValid())
-            return;
-        run([&] { m_order->setField(field, typed.isEmpty() ? QVariant() : QVariant(time)); });
-    });
+    box->setInputMask(EditMask(m_order->orders().fieldDef(field).editMask).inputMask());
+    box->setFixedWidth(widthFor(box, 5, Characters::Digits));
     m_times.insert(field, box);
     return box;
+}
+
+void TFormOrdem::leaveDate(const QString& field, QLineEdit* box) {
+    if (m_showing || !m_order->hasOrder())
+        return;
+    QString refusal;
+    if (!run([&] { refusal = m_order->setDateText(field, box->displayText()); }) ||
+        refusal.isEmpty())
+        return;
+    m_context.messages.warn(refusal);
+    box->setText(Dates::toText(m_order->orders().value(field).toDate()));
+}
+
+void TFormOrdem::leaveTime(const QString& field, QLineEdit* box) {
+    if (m_showing || !m_order->hasOrder())
+        return;
+    QString refusal;
+    if (!run([&] { refusal = m_order->setTimeText(field, box->displayText()); }) ||
+        refusal.isEmpty())
+        return;
+    m_context.messages.warn(refusal);
+    box->setText(m_order->orders().value(field).toTime().toString(QStringLiteral("HH:mm")));
 }
 
 QWidget* TFormOrdem::headerRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* numberLabel = new ClickableLabel(QStringLiteral("Nº Ordem:"), [this] { openSearch(); });
+    // A label takes no focus: the field being typed in is taken before the label's command.
+    auto* numberLabel = new ClickableLabel(QStringLiteral("Nº Ordem:"), [this] {
+        commitFocusedField();
+        openSearch();
+    });
     numberLabel->setObjectName(QStringLiteral("LabNumero"));
     m_number = readOnly("DBEditCodigo");
+    m_number->setFixedWidth(widthFor(m_number, 8, Characters::Digits));
     layout->addWidget(numberLabel);
     layout->addWidget(m_number);
     auto* dateLabel = new QLabel(QStringLiteral("Data"));
@@ -286,6 +327,7 @@ QWidget* TFormOrdem::headerRow() {
     });
     layout->addWidget(new QLabel(QStringLiteral("Andamento")));
     layout->addWidget(m_status);
+    layout->addStretch(1);
     m_lockable << m_status;
     return row;
 }
@@ -293,13 +335,19 @@ QWidget* TFormOrdem::headerRow() {
 QWidget* TFormOrdem::customerGroup() {
     auto* group = new QGroupBox(QStringLiteral("Cliente"));
     group->setObjectName(QStringLiteral("GroupCliente"));
-    auto* layout = new QGridLayout(group);
-    auto* codeLabel =
-        new ClickableLabel(QStringLiteral("Cod. Cliente"), [this] { pickCustomer(false); });
+    auto* layout = new QVBoxLayout(group);
+    auto* first = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    layout->addLayout(first);
+    layout->addLayout(second);
+    auto* codeLabel = new ClickableLabel(QStringLiteral("Cod. Cliente"), [this] {
+        commitFocusedField();
+        pickCustomer(false);
+    });
     codeLabel->setObjectName(QStringLiteral("LabCodCliente"));
     m_customerCode = new QLineEdit;
     m_customerCode->setObjectName(QStringLiteral("DBEditCodCliente"));
-    m_customerCode->setValidator(nullptr);
+    m_customerCode->setValidator(digitsOnly(m_customerCode));
     m_customerCode->installEventFilter(this);
     auto* pick = button("BtPesquisaCliente", QStringLiteral("(F3)"));
     pick->setFixedWidth(48);
@@ -309,24 +357,27 @@ QWidget* TFormOrdem::customerGroup() {
     previous->setToolTip(QStringLiteral("Consultar Serviços Anterios!"));
     connect(previous, &QPushButton::clicked, this, [this] { showPrevious(false); });
     m_customerCode->setMaximumWidth(90);
-    layout->addWidget(codeLabel, 0, 0);
-    layout->addWidget(m_customerCode, 0, 1);
-    layout->addWidget(pick, 0, 2);
-    layout->addWidget(previous, 0, 3);
+    first->addWidget(codeLabel);
+    first->addWidget(m_customerCode);
+    first->addWidget(pick);
+    first->addWidget(previous);
     m_lockable << m_customerCode << pick;
-    const QList<std::tuple<QString, const char*, QString>> shown{
-        {QStringLiteral("NomeCliente"), "DBEditNomeCliente", QStringLiteral("Nome")},
-        {QStringLiteral("CPFCNPJ"), "DBEditCPFCNPJ", QStringLiteral("CPF/CNPJ")},
-        {QStringLiteral("Fone"), "DBEditFone", QStringLiteral("Fone")},
-        {QStringLiteral("Celular"), "DBEditCelular", QStringLiteral("Celular")}};
-    int column = 4;
-    for (const auto& [field, name, caption] : shown) {
+    // The name on the first line and the numbers on the second, each box as wide as its field.
+    const QList<std::tuple<QString, const char*, QString, Characters>> shown{
+        {QStringLiteral("NomeCliente"), "DBEditNomeCliente", QStringLiteral("Nome"),
+         Characters::Letters},
+        {QStringLiteral("CPFCNPJ"), "DBEditCPFCNPJ", QStringLiteral("CPF/CNPJ"),
+         Characters::Digits},
+        {QStringLiteral("Fone"), "DBEditFone", QStringLiteral("Fone"), Characters::Digits},
+        {QStringLiteral("Celular"), "DBEditCelular", QStringLiteral("Celular"),
+         Characters::Digits}};
+    for (const auto& [field, name, caption, kind] : shown) {
         QLineEdit* box = readOnly(name);
-        box->setMinimumWidth(field == QLatin1String("NomeCliente") ? 160 : 100);
+        box->setMinimumWidth(widthFor(box, m_order->orders().fieldDef(field).width, kind));
         m_texts.insert(field, box);
-        layout->addWidget(new QLabel(caption), 0, column++);
-        layout->addWidget(box, 0, column++);
-        layout->setColumnStretch(column - 1, field == QLatin1String("NomeCliente") ? 3 : 1);
+        QHBoxLayout* line = field == QLatin1String("NomeCliente") ? first : second;
+        line->addWidget(new QLabel(caption));
+        line->addWidget(box, 1);
     }
     return group;
 }
@@ -396,21 +447,26 @@ QWidget* TFormOrdem::deliveryRow() {
     m_attendant = list("DBComboAtendente", attendants, QStringLiteral("Atendente"));
     layout->addWidget(m_attendant);
 
-    auto* seller = new QGroupBox(QStringLiteral("Codigo Vendedor : "));
+    // The seller code stands in the row, labelled, so that the row stays one line high.
+    auto* seller = new QWidget;
     seller->setObjectName(QStringLiteral("GroupVendedor"));
     auto* sellerLayout = new QHBoxLayout(seller);
+    sellerLayout->setContentsMargins(0, 0, 0, 0);
     auto* sellerCode = new QLineEdit;
     sellerCode->setObjectName(QStringLiteral("DBEditCodVendedor"));
+    sellerCode->setValidator(digitsOnly(sellerCode));
+    sellerCode->setFixedWidth(widthFor(sellerCode, 8, Characters::Digits));
     connect(sellerCode, &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const double code = text.toDouble(&ok);
         run([&] {
-            m_order->setField(QStringLiteral("CodVendedor"), ok ? QVariant(code) : QVariant());
+            m_order->setField(QStringLiteral("CodVendedor"),
+                              text.isEmpty() ? QVariant() : QVariant(text.toDouble()));
         });
     });
     m_texts.insert(QStringLiteral("CodVendedor"), sellerCode);
+    sellerLayout->addWidget(new QLabel(QStringLiteral("Codigo Vendedor : ")));
     sellerLayout->addWidget(sellerCode);
     layout->addWidget(seller);
+    layout->addStretch(1);
     m_lockable << seller;
     return row;
 }
@@ -464,6 +520,8 @@ QWidget* TFormOrdem::itemsGroup() {
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     bindGridToCursor(m_grid, m_lines, m_context.messages);
+    connect(m_lines, &OrderLinesModel::refused, this,
+            [this](const QString& message) { m_context.messages.warn(message); });
     m_grid->installEventFilter(this);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -688,11 +746,10 @@ QWidget* TFormOrdem::numberPanel() {
     layout->addWidget(new QLabel(QStringLiteral("Digite aqui o numero da O.S  Inicial:")));
     m_initialNumber = new QLineEdit;
     m_initialNumber->setObjectName(QStringLiteral("EditNumeroInicial"));
+    m_initialNumber->setValidator(digitsOnly(m_initialNumber));
     connect(m_initialNumber, &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        if (ok)
-            run([&] { m_order->setField(QStringLiteral("Codigo"), number); });
+        if (!text.isEmpty())
+            run([&] { m_order->setField(QStringLiteral("Codigo"), text.toDouble()); });
     });
     layout->addWidget(m_initialNumber);
     auto* done = button("BtGravarSair", QStringLiteral("Gravar e Sair"));
@@ -741,16 +798,20 @@ QWidget* TFormOrdem::labelsPanel() {
     });
     auto* leave = button("BtSairCampos", QStringLiteral("Sair"));
     connect(leave, &QPushButton::clicked, this, [this] {
-        QMap<QString, QString> typed;
-        for (auto it = m_labelBoxes.cbegin(); it != m_labelBoxes.cend(); ++it)
-            typed.insert(it.key(), it.value()->text());
-        run([&] { FieldLabels::storeUnchecked(m_context.db, typed); });
+        storeTypedLabels();
         m_labelsPanel->hide();
     });
     row->addWidget(m_labelsChange);
     row->addWidget(leave);
     layout->addRow(row);
     return frame;
+}
+
+void TFormOrdem::storeTypedLabels() {
+    QMap<QString, QString> typed;
+    for (auto it = m_labelBoxes.cbegin(); it != m_labelBoxes.cend(); ++it)
+        typed.insert(it.key(), it.value()->text());
+    run([&] { FieldLabels::storeUnchecked(m_context.db, typed); });
 }
 
 QWidget* TFormOrdem::discountPanel() {
@@ -764,6 +825,7 @@ QWidget* TFormOrdem::discountPanel() {
     layout->addWidget(m_discountValue);
     auto* confirm = button("BtConfirmarDesconto", QStringLiteral("Comfirmar (F1)"));
     connect(confirm, &QPushButton::clicked, this, &TFormOrdem::confirmDiscount);
+    // Only a confirmed discount is written: closing drops what was typed.
     auto* close = button("BtFecharDesconto", QStringLiteral("Fechar (x)"));
     connect(close, &QPushButton::clicked, m_discount, &QWidget::hide);
     layout->addWidget(confirm);
@@ -838,13 +900,14 @@ QWidget* TFormOrdem::previousPanel() {
     m_previous = frame;
     auto* layout = new QGridLayout(frame);
     m_previousOrders = new QStandardItemModel(0, 6, frame);
+    // Headed with the captions the screen gives these fields elsewhere.
     m_previousOrders->setHorizontalHeaderLabels(
-        {QStringLiteral("Data_OS"), QStringLiteral("HrOS"), QStringLiteral("NomeCliente"),
-         QStringLiteral("Equipamento"), QStringLiteral("NumSerie"), QStringLiteral("Total")});
+        {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Nome"),
+         QStringLiteral("Equipamento"), QStringLiteral("Nº Serie"), QStringLiteral("Total")});
     m_previousLines = new QStandardItemModel(0, 4, frame);
-    m_previousLines->setHorizontalHeaderLabels({QStringLiteral("Descricao"), QStringLiteral("Qtd"),
-                                                QStringLiteral("ValorUni"),
-                                                QStringLiteral("SubTotal")});
+    m_previousLines->setHorizontalHeaderLabels(
+        {QStringLiteral("Produto / Serviços"), QStringLiteral("Qtd"),
+         QStringLiteral("Preço Unitario"), QStringLiteral("SubTotal")});
     m_previousGrid = new QTableView;
     m_previousGrid->setObjectName(QStringLiteral("DBGridAnteriores"));
     m_previousGrid->setModel(m_previousOrders);
@@ -1069,6 +1132,12 @@ bool TFormOrdem::eventFilter(QObject* watched, QEvent* event) {
             confirmDiscount();
             return true;
         }
+        const bool recordField =
+            std::find(m_texts.cbegin(), m_texts.cend(), watched) != m_texts.cend() ||
+            std::find(m_dates.cbegin(), m_dates.cend(), watched) != m_dates.cend() ||
+            std::find(m_times.cbegin(), m_times.cend(), watched) != m_times.cend();
+        if (recordField && enterMovesFocus(this, key))
+            return true;
     } else if (event->type() == QEvent::FocusIn) {
         if (watched == m_productCode || watched == m_quantity)
             QMetaObject::invokeMethod(static_cast<QLineEdit*>(watched), &QLineEdit::selectAll,
@@ -1083,9 +1152,17 @@ bool TFormOrdem::eventFilter(QObject* watched, QEvent* event) {
                 m_productCode->setFocus();
             }
         }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut && leavesField(event)) {
+        for (auto it = m_dates.cbegin(); it != m_dates.cend(); ++it)
+            if (watched == it.value())
+                leaveDate(it.key(), it.value());
+        for (auto it = m_times.cbegin(); it != m_times.cend(); ++it)
+            if (watched == it.value())
+                leaveTime(it.key(), it.value());
+        if (watched == m_customerCode)
+            leaveCustomerCode();
         if (watched == m_received && m_pages->currentWidget() == m_receipt) {
-            const QString refusal = m_order->receivedLeftRefusal();
+            const QString refusal = m_order->receivedLeftRefusal(m_received->text());
             if (!refusal.isEmpty())
                 m_context.messages.warn(refusal);
             else
@@ -1125,69 +1202,70 @@ bool TFormOrdem::gridKey(int key) {
 }
 
 bool TFormOrdem::handleKey(int key, Qt::KeyboardModifiers modifiers) {
+    const std::function<void()> command = commandFor(key, modifiers);
+    if (!command)
+        return false;
+    // A command reads the order: the field being typed in is taken first, as leaving it would.
+    commitFocusedField();
+    command();
+    return true;
+}
+
+std::function<void()> TFormOrdem::commandFor(int key, Qt::KeyboardModifiers modifiers) {
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
-    if (ctrl && shift && key == Qt::Key_F5) {
-        addProduct(1);
-        return true;
-    }
-    if (ctrl && shift && key == Qt::Key_F4) {
-        addProduct(2);
-        return true;
-    }
-    if (ctrl && key == Qt::Key_A) {
-        print(Printout::QuoteWithValues);
-        return true;
-    }
-    if (ctrl && key == Qt::Key_B) {
-        print(Printout::QuoteWithoutValues);
-        return true;
-    }
+    if (ctrl && shift && key == Qt::Key_F5)
+        return [this] { addProduct(1); };
+    if (ctrl && shift && key == Qt::Key_F4)
+        return [this] { addProduct(2); };
+    if (ctrl && key == Qt::Key_A)
+        return [this] { print(Printout::QuoteWithValues); };
+    if (ctrl && key == Qt::Key_B)
+        return [this] { print(Printout::QuoteWithoutValues); };
     if (ctrl && key == Qt::Key_D) {
-        const QMap<QString, QString> stored = FieldLabels::stored(m_context.db);
-        for (auto it = m_labelBoxes.cbegin(); it != m_labelBoxes.cend(); ++it)
-            it.value()->setText(stored.value(it.key()));
-        m_labelsChange->setEnabled(true);
-        m_labelsPanel->show();
-        m_labelBoxes.first()->setFocus();
-        return true;
+        return [this] {
+            // Open already, the panel keeps what was typed into it.
+            if (!m_labelsPanel->isVisible()) {
+                const QMap<QString, QString> stored = FieldLabels::stored(m_context.db);
+                for (auto it = m_labelBoxes.cbegin(); it != m_labelBoxes.cend(); ++it)
+                    it.value()->setText(stored.value(it.key()));
+                m_labelsChange->setEnabled(true);
+                m_labelsPanel->show();
+            }
+            m_labelBoxes.first()->setFocus();
+        };
     }
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
+        return {};
     switch (key) {
     case Qt::Key_F1:
-        if (m_discount->isVisible())
-            confirmDiscount();
-        else
-            lookUpProduct();
-        return true;
+        return [this] {
+            if (m_discount->isVisible())
+                confirmDiscount();
+            else
+                lookUpProduct();
+        };
     case Qt::Key_F2:
-        finalise();
-        return true;
+        return [this] { finalise(); };
     case Qt::Key_F3:
-        pickCustomer(true);
-        return true;
+        return [this] { pickCustomer(true); };
     case Qt::Key_F4:
-        m_thermalPrint->hide();
-        print(Printout::DeliveryCoupon);
-        return true;
+        return [this] {
+            m_thermalPrint->hide();
+            print(Printout::DeliveryCoupon);
+        };
     case Qt::Key_F5:
-        newOrder();
-        return true;
+        return [this] { newOrder(); };
     case Qt::Key_F6:
-        print(Printout::Narrow);
-        return true;
+        return [this] { print(Printout::Narrow); };
     case Qt::Key_F7:
-        showPrevious(false);
-        return true;
+        return [this] { showPrevious(false); };
     case Qt::Key_F8:
-        showPrevious(true);
-        return true;
+        return [this] { showPrevious(true); };
     case Qt::Key_F12:
-        confirmReceipt();
-        return true;
+        return [this] { confirmReceipt(); };
     default:
-        return false;
+        return {};
     }
 }
 
@@ -1224,16 +1302,53 @@ void TFormOrdem::move(void (ServiceOrder::*step)()) {
 }
 
 void TFormOrdem::customerCodeEntered() {
-    bool found = false;
-    run([&] { found = m_order->customerByCode(m_customerCode->text()); });
-    if (found) {
+    if (fetchCustomer())
         m_texts.value(QStringLiteral("Equopamento"))->setFocus();
-        return;
-    }
+}
+
+bool TFormOrdem::fetchCustomer() {
+    bool found = false;
+    if (!run([&] { found = m_order->customerByCode(m_customerCode->text()); }))
+        return false;
+    if (found)
+        return true;
+    // The code typed names no customer: the box shows the order's own again, so that leaving it
+    // does not ask twice.
+    m_customerCode->setText(m_order->hasOrder()
+                                ? m_order->orders().displayText(QStringLiteral("CodCliente"))
+                                : QString());
     if (m_context.messages.confirm(ServiceOrder::UnknownCustomer,
                                    ServiceOrder::UnknownCustomerTitle)) {
         TFormCadastro customers(m_context, m_user, this);
         customers.exec();
+    }
+    return false;
+}
+
+void TFormOrdem::leaveCustomerCode() {
+    if (m_showing || !m_order->hasOrder() || m_order->isCurrentCustomer(m_customerCode->text()))
+        return;
+    fetchCustomer();
+}
+
+void TFormOrdem::commitFocusedField() {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != this)
+        return;
+    for (auto it = m_dates.cbegin(); it != m_dates.cend(); ++it)
+        if (focused == it.value())
+            leaveDate(it.key(), it.value());
+    for (auto it = m_times.cbegin(); it != m_times.cend(); ++it)
+        if (focused == it.value())
+            leaveTime(it.key(), it.value());
+    if (focused == m_customerCode)
+        leaveCustomerCode();
+    // A cell being typed in the item grid goes into its line.
+    if (focused != m_grid && m_grid->isAncestorOf(focused)) {
+        QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget*, focused));
+        QMetaObject::invokeMethod(
+            m_grid, "closeEditor", Q_ARG(QWidget*, focused),
+            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
 }
 
@@ -1421,7 +1536,11 @@ void TFormOrdem::confirmDiscount() {
         return;
     if (!refusal.isEmpty()) {
         m_context.messages.warn(refusal);
-        m_discountValue->setText(m_order->orders().displayText(QStringLiteral("Desconto")));
+        // A discount above the limit goes back to none; a typing error stays to be corrected.
+        if (refusal == QString::fromUtf8(DiscountSettings::RefusedMessage))
+            m_discountValue->setText(NumberFormat::money(0));
+        m_discountValue->setFocus();
+        m_discountValue->selectAll();
         return;
     }
     m_discount->hide();
@@ -1513,11 +1632,19 @@ void TFormOrdem::loadPreviousLines(int row) {
 void TFormOrdem::print(Printout printout) {
     if (!m_order->hasOrder() || !m_printing)
         return;
-    m_printing(printout, m_order->orders().value(QStringLiteral("Chave")).toLongLong(), m_labels);
+    ServiceOrderReportData shown;
+    if (run([&] { shown = m_order->printData(); }))
+        m_printing(printout, shown, m_labels);
 }
 
 void TFormOrdem::leave() {
-    if (m_context.messages.confirm(ServiceOrder::LeaveQuestion, ServiceOrder::LeaveTitle))
+    commitFocusedField();
+    if (!m_context.messages.confirm(ServiceOrder::LeaveQuestion, ServiceOrder::LeaveTitle))
+        return;
+    if (m_labelsPanel->isVisible())
+        storeTypedLabels();
+    // What was typed is saved; when that fails the screen stays open with it.
+    if (run([this] { m_order->saveTyped(); }))
         accept();
 }
 

@@ -6,8 +6,9 @@
 #include <QString>
 
 #include "products/core/productlookupreceiver.h"
-#include "service_orders/core/orderitems.h"
 #include "registries/core/customerpickreceiver.h"
+#include "service_orders/core/orderitems.h"
+#include "service_orders/core/serviceorderreportdata.h"
 #include "shell/core/loggeduser.h"
 
 #include <functional>
@@ -32,7 +33,8 @@ struct AppContext;
 // "Ordem de Serviços / Orçamento": opens, fills, finalises and reopens service orders and
 // quotes. The rules live in ServiceOrder and OrderItems; the window shows the current order,
 // passes what is typed and shows what comes back. The window sees its keys before its
-// controls, so the function keys act wherever the focus is.
+// controls, so the function keys act wherever the focus is. A value typed reaches the order by
+// every way of leaving its field (Enter, Tab, a click elsewhere, a command key, closing).
 class TFormOrdem : public QDialog, public CustomerPickReceiver, public ProductLookupReceiver {
     Q_OBJECT
 
@@ -46,9 +48,9 @@ public:
         OrderCoupon,
         DeliveryCoupon,
     };
-    // Prints the order with this key, with the field labels the screen shows.
-    using Printing =
-        std::function<void(Printout, qint64 orderKey, const QMap<QString, QString>& labels)>;
+    // Prints the order as the screen shows it, with the field labels the screen shows.
+    using Printing = std::function<void(Printout, const ServiceOrderReportData& order,
+                                        const QMap<QString, QString>& labels)>;
 
     TFormOrdem(AppContext& context, const LoggedUser& user, Printing printing,
                QWidget* parent = nullptr);
@@ -100,9 +102,18 @@ private:
     void applyLabels();
     void setEditingEnabled(bool enabled);
 
+    // What was typed into a field that is left.
+    void leaveDate(const QString& field, QLineEdit* box);
+    void leaveTime(const QString& field, QLineEdit* box);
+    void leaveCustomerCode();
+    // The field with the focus is left as if by Tab, before a command runs.
+    void commitFocusedField();
+    void storeTypedLabels();
+
     // Commands.
     bool run(const std::function<void()>& command);
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    std::function<void()> commandFor(int key, Qt::KeyboardModifiers modifiers);
     // Enter and Esc move between the grid's columns; on the subtotal Enter, Up and Down total.
     bool gridKey(int key);
     void newOrder();
@@ -111,6 +122,7 @@ private:
     void deleteOrder();
     void move(void (ServiceOrder::*step)());
     void customerCodeEntered();
+    bool fetchCustomer();
     void pickCustomer(bool checked);
     void lookUpProduct();
     void finalise();

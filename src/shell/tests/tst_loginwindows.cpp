@@ -13,6 +13,7 @@
 
 #include "common/password.h"
 #include "common/settings.h"
+#include "common/ui/windowtitle.h"
 #include "data/query.h"
 #include "shell/core/permissionflags.h"
 #include "shell/core/useraccounts.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void loginBoxesForceTheirCase_data();
     void loginBoxesForceTheirCase();
     void loginEnterMovesToTheNextControl();
+    void loginShowsItsWholeTitle();
     void loginOkWithAnEmptyBoxDoesNothing_data();
     void loginOkWithAnEmptyBoxDoesNothing();
     void loginRefusal_data();
@@ -174,6 +176,17 @@ void TestLoginWindows::loginEnterMovesToTheNextControl() {
     QCOMPARE(QApplication::focusWidget(), childWidget<QPushButton>(dialog, "BtOk"));
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.user());
+}
+
+// The desktop showed "Login do... Balcora": the dialog was narrower than its title bar needs.
+void TestLoginWindows::loginShowsItsWholeTitle() {
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Balcora"));
+    TFLogin dialog(*m_accounts, *m_messages);
+    dialog.prepare();
+    showActive(dialog);
+    QVERIFY2(dialog.width() >= titleBarWidth(&dialog),
+             qPrintable(QStringLiteral("%1 < %2").arg(dialog.width()).arg(titleBarWidth(&dialog))));
+    QGuiApplication::setApplicationDisplayName(QString());
 }
 
 void TestLoginWindows::loginOkWithAnEmptyBoxDoesNothing_data() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct AppContext;
 
@@ -23,6 +24,8 @@ public:
     // A later add() for the same command replaces the earlier one.
     void add(MainCommand command, Factory factory);
     bool has(MainCommand command) const;
+    // The commands that have a window, in the order of MainCommand.
+    std::vector<MainCommand> commands() const;
     // nullptr when the command has no window.
     std::unique_ptr<QDialog> create(MainCommand command, AppContext& context,
                                     const LoggedUser& user) const;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/settings.h"
+#include "common/ui/windowtitle.h"
 #include "shell/core/statusbartexts.h"
 #include "shell/ui/builtinpictures.h"
 
@@ -14,6 +15,7 @@ TAboutBox::TAboutBox(const Settings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Sobre"));
+    keepTitleWhole(this);
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Panel1"));

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "common/ui/windowtitle.h"
 #include "shell/core/discountsettings.h"
 
 namespace {
@@ -26,6 +27,7 @@ TConfigs::TConfigs(Database& db, QWidget* parent)
     , m_save(new QPushButton(QStringLiteral("&Salvar"), this)) {
     setObjectName(QStringLiteral("Configs"));
     setWindowTitle(QStringLiteral("Configurações"));
+    keepTitleWhole(this);
 
     m_limit->setObjectName(QStringLiteral("EdDesconto"));
     m_limit->setToolTip(Hint);

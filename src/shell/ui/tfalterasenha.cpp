@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/messages.h"
+#include "common/ui/windowtitle.h"
 #include "shell/core/useraccounts.h"
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/lettercasevalidator.h"
@@ -37,6 +38,7 @@ TFAlteraSenha::TFAlteraSenha(UserAccounts& accounts, Messages& messages, const Q
     , m_cancel(new QPushButton(QStringLiteral("&Cancelar"), this)) {
     setObjectName(QStringLiteral("TFAlteraSenha"));
     setWindowTitle(QStringLiteral("Alteração de Senha"));
+    keepTitleWhole(this);
     m_ok->setObjectName(QStringLiteral("BtOk"));
     m_cancel->setObjectName(QStringLiteral("BtCancelar"));
     m_ok->setDefault(true);

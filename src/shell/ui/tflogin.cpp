@@ -2,14 +2,15 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "common/messages.h"
+#include "common/ui/windowtitle.h"
 #include "shell/core/useraccounts.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 #include "shell/ui/lettercasevalidator.h"
 #include "shell/ui/loginnamebox.h"
 
@@ -24,6 +25,7 @@ TFLogin::TFLogin(UserAccounts& accounts, Messages& messages, QWidget* parent)
     , m_cancel(new QPushButton(QStringLiteral("Cancelar"), this)) {
     setObjectName(QStringLiteral("TFLogin"));
     setWindowTitle(QStringLiteral("Login do Sistema"));
+    keepTitleWhole(this);
     setModal(true);
 
     m_name->setObjectName(QStringLiteral("Usuario"));
@@ -53,8 +55,8 @@ TFLogin::TFLogin(UserAccounts& accounts, Messages& messages, QWidget* parent)
     setTabOrder(m_password, m_ok);
     setTabOrder(m_ok, m_cancel);
 
-    m_name->installEventFilter(this);
-    m_password->installEventFilter(this);
+    // Enter in either box moves on; on "OK" it logs in.
+    EnterKey::install(this);
     connect(m_ok, &QPushButton::clicked, this, &TFLogin::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &TFLogin::cancel);
     connect(m_name, &LoginNameBox::popupAboutToShow, this, &TFLogin::fillLogins);
@@ -79,17 +81,6 @@ void TFLogin::prepare() {
 void TFLogin::reject() {
     if (m_user)
         QDialog::reject();
-}
-
-bool TFLogin::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFLogin::confirm() {

@@ -32,9 +32,6 @@ public:
     // Esc and the window manager's close are refused until a login succeeded.
     void reject() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void confirm();
     void cancel();

@@ -410,6 +410,9 @@ void TFormMenu::openWindow(MainCommand command) {
         window->setParent(this, window->windowFlags() | Qt::Dialog);
         window->setWindowModality(Qt::ApplicationModal);
         window->exec();
+        // The program's end leaves the loop with the window still shown: it goes before it is
+        // freed, so that leaving its focused field runs the handlers on a whole window.
+        window->hide();
     } catch (const DatabaseError& e) {
         m_context.messages.error(e.message(), ErrorTitle);
     }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/clock.h"
+#include "common/ui/windowtitle.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/receiptprinting.h"
 
@@ -20,6 +21,7 @@ TFPortaImpressora::TFPortaImpressora(AppContext& context, QWidget* parent)
     , m_setup(std::make_unique<ReceiptPrinterSetup>(context.db, context.settings)) {
     setObjectName(QStringLiteral("FPortaImpressora"));
     setWindowTitle(QStringLiteral("Porta da Impressora"));
+    keepTitleWhole(this);
 
     auto* layout = new QVBoxLayout(this);
     auto* switches = new QHBoxLayout;

@@ -14,10 +14,12 @@
 #include <QVBoxLayout>
 
 #include "common/messages.h"
+#include "common/ui/windowtitle.h"
 #include "data/cursor.h"
 #include "shell/core/useraccounts.h"
 #include "shell/core/userregistry.h"
 #include "shell/ui/databaseerrorbox.h"
+#include "shell/ui/enterkey.h"
 #include "shell/ui/lettercasevalidator.h"
 
 namespace {
@@ -82,7 +84,9 @@ TFUsuarios::TFUsuarios(UserRegistry& registry, Messages& messages, QWidget* pare
     , m_blocked(new QCheckBox(QStringLiteral("Bloqueado"), m_statusGroup))
     , m_defaultAdministrator(new QLabel(UserRegistry::DefaultAdministratorNotice, this)) {
     setObjectName(QStringLiteral("TFUsuarios"));
+    EnterKey::install(this);
     setWindowTitle(QStringLiteral("Cadastro de Usuários..."));
+    keepTitleWhole(this);
     m_new->setObjectName(QStringLiteral("BtNovo"));
     m_save->setObjectName(QStringLiteral("BtGravar"));
     m_delete->setObjectName(QStringLiteral("BtExcluir"));
@@ -179,8 +183,9 @@ void TFUsuarios::showEvent(QShowEvent* event) {
 }
 
 void TFUsuarios::done(int result) {
-    m_registry.close();
+    // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
+    m_registry.close();
 }
 
 void TFUsuarios::openTable() {

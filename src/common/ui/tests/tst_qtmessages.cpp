@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -6,6 +8,7 @@
 
 #include "common/ui/portuguesetranslations.h"
 #include "common/ui/qtmessages.h"
+#include "support/activewindow.h"
 
 class TestQtMessages : public QObject {
     Q_OBJECT
@@ -15,6 +18,8 @@ private Q_SLOTS:
     void standardButtonsSpeakPortuguese();
     void answersComeBackAsButtons_data();
     void answersComeBackAsButtons();
+    void dialogsStandInFrontOfTheModalWindow_data();
+    void dialogsStandInFrontOfTheModalWindow();
 };
 
 void TestQtMessages::standardButtonsSpeakPortuguese() {
@@ -52,6 +57,47 @@ void TestQtMessages::answersComeBackAsButtons() {
     QCOMPARE(static_cast<int>(answer), expected);
     QCOMPARE(shownTitle, QStringLiteral("Exclusão"));
     QCOMPARE(shownText, QStringLiteral("Você foi Bloqueado!\nConsulte o administrador."));
+}
+
+void TestQtMessages::dialogsStandInFrontOfTheModalWindow_data() {
+    QTest::addColumn<bool>("inputBox");
+    QTest::newRow("message box") << false;
+    QTest::newRow("input box") << true;
+}
+
+// The login dialog is modal and kept above the main window, the messages' own parent: a box
+// parented to the main window opened behind the dialog that raised it.
+void TestQtMessages::dialogsStandInFrontOfTheModalWindow() {
+    QFETCH(bool, inputBox);
+    QWidget mainWindow;
+    mainWindow.show();
+    QVERIFY(makeActive(&mainWindow));
+    QDialog login(&mainWindow, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    login.setWindowTitle(QStringLiteral("Login do Sistema"));
+    login.open();
+    QVERIFY(makeActive(&login));
+    QtMessages messages(&mainWindow);
+
+    QWidget* shownOver = nullptr;
+    bool staysOnTop = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box && box != &login);
+        shownOver = box->parentWidget();
+        staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            message->button(QMessageBox::Ok)->click();
+        else if (auto* input = qobject_cast<QInputDialog*>(box))
+            input->reject();
+    });
+    if (inputBox)
+        messages.input(QStringLiteral("Procura"), QStringLiteral("Entre com o código do produto!"),
+                       {}, Messages::Echo::Normal);
+    else
+        messages.inform(QStringLiteral("Login não autorizado"), QStringLiteral("Atenção"));
+    QCOMPARE(shownOver, &login);
+    if (!inputBox)
+        QVERIFY(staysOnTop);
 }
 
 QTEST_MAIN(TestQtMessages)

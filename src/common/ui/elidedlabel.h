@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-// A one-line label that never widens its window: a text longer than the room it is given is
-// cut with "…" at its end, and the whole text shows as the tooltip. text() stays the whole text.
+// A one-line label for a text that comes from a record (a product's description, a customer's
+// name) that never widens its window: a text longer than the room it is given is cut with "…" at
+// its end, and the whole text shows as the tooltip. text() stays the whole text.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 

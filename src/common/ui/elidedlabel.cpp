@@ -1,4 +1,4 @@
-#include "sales/ui/elidedlabel.h"
+#include "common/ui/elidedlabel.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -11,7 +11,9 @@ constexpr int MinimumCharacters = 4;
 } // namespace
 
 ElidedLabel::ElidedLabel(QWidget* parent)
-    : QLabel(parent) {}
+    : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+}
 
 QSize ElidedLabel::minimumSizeHint() const {
     const int frame = 2 * (frameWidth() + margin());
