@@ -192,6 +192,19 @@ TableDef company() {
                      {orderBy(u"ByEmpresa", u"Empresa")});
 }
 
+// The shop's PIX receiving data, one row (migration 3). It travels with the database and its
+// backups as the company row does, and every till on the same database shows the same code.
+TableDef pixSettings() {
+    TableDef t = makeTable(u"configPix", {
+                                             text(u"ChavePix", 77),
+                                             text(u"NomeRecebedor", 25),
+                                             text(u"CidadeRecebedor", 15),
+                                             text(u"ImprimirQr", 1),
+                                         });
+    t.since = 3;
+    return t;
+}
+
 TableDef serviceOrderLabels() {
     return makeTable(u"tbCamposRef", {
                                          text(u"Equipamento", 30),
@@ -574,6 +587,7 @@ QList<TableDef> deliveredTables() {
         logo(),
         printerPort(),
         company(),
+        pixSettings(),
         serviceOrderLabels(),
         serviceOrderFooters(),
         customers(),

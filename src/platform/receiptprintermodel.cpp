@@ -49,3 +49,31 @@ QByteArray ReceiptPrinterModel::prologue(const QString& model, const QString& co
         return {};
     return QByteArray("\x1b\x74", 2) + *table;
 }
+
+bool ReceiptPrinterModel::printsQrCode(const QString& model) {
+    return model != QLatin1String("D") && model != QLatin1String("B");
+}
+
+QList<QByteArray> ReceiptPrinterModel::qrCode(const QByteArray& data) {
+    constexpr qsizetype Largest = 7089;
+    if (data.isEmpty() || data.size() > Largest)
+        return {};
+    // GS ( k pL pH cn fn parameters, where pL + 256 pH counts the bytes after pH.
+    const auto command = [](char function, const QByteArray& parameters) -> QByteArray {
+        const qsizetype length = parameters.size() + 2;
+        QByteArray bytes("\x1d\x28\x6b", 3);
+        bytes.append(char(length & 0xff)).append(char(length >> 8)).append('1').append(function);
+        return bytes.append(parameters);
+    };
+    return {
+        command('A', QByteArray("2\x00", 2)),    // function 165: model 2
+        command('C', QByteArray("\x06", 1)),     // function 167: module size in dots
+        command('E', QByteArray("1", 1)),        // function 169: level M
+        command('P', QByteArray("0", 1) + data), // function 180: store the data
+        command('Q', QByteArray("0", 1)),        // function 181: print the stored symbol
+    };
+}
+
+QByteArray ReceiptPrinterModel::centred(bool centre) {
+    return QByteArray("\x1b\x61", 2) + char(centre ? 1 : 0);
+}

@@ -8,9 +8,10 @@
 #include <vector>
 
 // A drawn EAN-13 symbol (or the Code 128 fallback of a code that is not an EAN-13 number) in mm
-// from its top-left corner: the bars and the digits under them.
+// from its top-left corner: the bars and the digits under them. A QR symbol has its dark modules
+// as bars (runs of a row merged) and no digits.
 struct BarcodeSymbol {
-    enum class Symbology { Ean13, Code128 };
+    enum class Symbology { Ean13, Code128, QrCode };
 
     struct Digits {
         QString text;
@@ -21,7 +22,7 @@ struct BarcodeSymbol {
     };
 
     Symbology symbology = Symbology::Ean13;
-    QString code; // the 13 digits, or the fallback's text
+    QString code; // the 13 digits, the fallback's text or what the QR symbol carries
     QSizeF size;
     double moduleWidth = 0;
     std::vector<QRectF> bars;

@@ -72,3 +72,8 @@ ReportItem& ReportBand::barcodeField(const QString& field, const QRectF& rect) {
     return add(ReportItem(ReportItem::Shape::Barcode, ReportItem::Content::Field, rect))
         .setText(field);
 }
+
+ReportItem& ReportBand::qrCode(const QString& text, const QRectF& rect) {
+    return add(ReportItem(ReportItem::Shape::QrCode, ReportItem::Content::Literal, rect))
+        .setText(text);
+}

@@ -60,6 +60,9 @@ public:
     // module width (0.33 mm, or what the item's width gives, within 80 % to 200 %).
     ReportItem& barcode(const QString& digits, const QRectF& rect);
     ReportItem& barcodeField(const QString& field, const QRectF& rect);
+    // A QR symbol carrying the text: the largest square the item holds, quiet zone included,
+    // centred in it. An empty text draws nothing.
+    ReportItem& qrCode(const QString& text, const QRectF& rect);
 
 protected:
     ReportBand(Kind kind, double height, ReportDefinition& report, const SubDetailBand* owner);

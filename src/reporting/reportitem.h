@@ -16,18 +16,18 @@ class ReportSum;
 enum class SystemData { Date, Time, DateTime, PageNumber, PageCount, RowNumber, RowCount };
 
 // One thing drawn by a band: a text (literal, field, expression, sum or system data, optionally
-// wrapped), a line, a rectangle, a picture or an EAN-13 barcode. Positions are in mm from the
-// band's top-left corner (from the paper's corner for the page items). The setters return the
-// item so that a layout reads as one line per item.
+// wrapped), a line, a rectangle, a picture, an EAN-13 barcode or a QR symbol. Positions are in mm
+// from the band's top-left corner (from the paper's corner for the page items). The setters return
+// the item so that a layout reads as one line per item.
 class ReportItem {
 public:
-    enum class Shape { Text, Line, Rectangle, Picture, Barcode };
+    enum class Shape { Text, Line, Rectangle, Picture, Barcode, QrCode };
     enum class Content { Literal, Field, Expression, Sum, System };
 
     ReportItem(Shape shape, Content content, const QRectF& rect);
 
-    // The literal text, the field name, the picture's file or the barcode's digits; texts may be
-    // changed until the run.
+    // The literal text, the field name, the picture's file, the barcode's digits or what the QR
+    // symbol carries; texts may be changed until the run.
     ReportItem& setText(const QString& text);
     ReportItem& setFont(const ReportFont& font);
     ReportItem& setFontFamily(const QString& family);

@@ -1,6 +1,7 @@
 #include "reporting/reportpainter.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <type_traits>
@@ -67,10 +68,13 @@ void ReportPainter::paint(int page, const QPointF& origin) {
                                         m_report.images[shape.image]);
                 } else {
                     const BarcodeSymbol& symbol = m_report.barcodes[shape.symbol];
+                    // One shape for all bars: rows of a QR symbol that touch show no seam.
+                    QPainterPath bars;
+                    bars.setFillRule(Qt::WindingFill);
                     for (const QRectF& bar : symbol.bars)
-                        m_painter.fillRect(
-                            box(shape.x + bar.x(), shape.y + bar.y(), bar.width(), bar.height()),
-                            Qt::black);
+                        bars.addRect(
+                            box(shape.x + bar.x(), shape.y + bar.y(), bar.width(), bar.height()));
+                    m_painter.fillPath(bars, Qt::black);
                     for (const BarcodeSymbol::Digits& digits : symbol.digits) {
                         const QRawFont& font = m_fonts[digits.font];
                         const QPointF baseline =

@@ -12,6 +12,7 @@
 #include "common/recordsource.h"
 #include "reporting/code128encoder.h"
 #include "reporting/ean13encoder.h"
+#include "reporting/qrencoder.h"
 #include "reporting/reportdefinition.h"
 #include "reporting/reporterror.h"
 #include "reporting/reportformat.h"
@@ -554,6 +555,9 @@ ReportRenderer::Prepared ReportRenderer::prepare(const ReportBand& band) {
         case ReportItem::Shape::Barcode:
             addBarcode(prepared, item, rect);
             break;
+        case ReportItem::Shape::QrCode:
+            addQrCode(prepared, item, rect);
+            break;
         }
     }
     prepared.height += growth;
@@ -634,6 +638,29 @@ void ReportRenderer::addBarcode(Prepared& prepared, const ReportItem& item, cons
     const double left = rect.left() + std::max(0.0, (rect.width() - symbol.size.width()) / 2);
     prepared.primitives.push_back(
         RenderedPage::Barcode{float(left), float(rect.top()), found.value()});
+}
+
+void ReportRenderer::addQrCode(Prepared& prepared, const ReportItem& item, const QRectF& rect) {
+    const QString text = textOf(item);
+    if (text.isEmpty())
+        return;
+    const double side = std::min(rect.width(), rect.height());
+    const QString key = QStringLiteral("qr|") + QString::number(side) + QLatin1Char('|') + text;
+    auto found = m_symbols.constFind(key);
+    if (found == m_symbols.constEnd()) {
+        int index = -1;
+        if (std::optional<BarcodeSymbol> symbol = QrEncoder::encode(text, side)) {
+            m_out.barcodes.push_back(std::move(*symbol));
+            index = static_cast<int>(m_out.barcodes.size()) - 1;
+        }
+        found = m_symbols.insert(key, index);
+    }
+    if (found.value() < 0)
+        return;
+    const QPointF corner(rect.left() + (rect.width() - side) / 2,
+                         rect.top() + (rect.height() - side) / 2);
+    prepared.primitives.push_back(
+        RenderedPage::Barcode{float(corner.x()), float(corner.y()), found.value()});
 }
 
 void ReportRenderer::place(const Prepared& prepared, const QPointF& origin) {

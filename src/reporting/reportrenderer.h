@@ -88,6 +88,7 @@ private:
     const RecordSource* rowSource() const;
     void fitText(RenderedPage::Text& text, const ReportItem& item, const QRectF& anchor) const;
     void addBarcode(Prepared& prepared, const ReportItem& item, const QRectF& rect);
+    void addQrCode(Prepared& prepared, const ReportItem& item, const QRectF& rect);
     void addPicture(Prepared& prepared, const ReportItem& item, const QRectF& rect);
 
     void prepareTable();

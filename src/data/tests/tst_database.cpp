@@ -282,6 +282,8 @@ void TestDatabaseLayer::olderDatabaseIsMigratedKeepingItsRows() {
     // The catalogue as it stood at version 1.
     QList<TableDef> firstTables;
     for (TableDef table : Schema::catalogue().tables()) {
+        if (table.since > 1)
+            continue;
         table.indexes.removeIf([](const IndexDef& index) { return index.since > 1; });
         firstTables << table;
     }
@@ -314,6 +316,9 @@ void TestDatabaseLayer::olderDatabaseIsMigratedKeepingItsRows() {
                            {{QStringLiteral("n"), items.sqlIndexName(added)}})
                  .toInt(),
              1);
+    // The PIX settings came with migration 3, empty.
+    QCOMPARE(Query::scalar(current, QStringLiteral("SELECT count(*) FROM \"configPix\"")).toInt(),
+             0);
 }
 
 void TestDatabaseLayer::badFolders_data() {
@@ -461,6 +466,8 @@ void TestDatabaseLayer::databaseFromBeforeTheMarkGetsIt() {
     QFETCH(bool, olderVersion);
     QList<TableDef> firstTables;
     for (TableDef table : Schema::catalogue().tables()) {
+        if (table.since > 1)
+            continue;
         table.indexes.removeIf([](const IndexDef& index) { return index.since > 1; });
         firstTables << table;
     }

@@ -119,31 +119,19 @@ private Q_SLOTS:
 
 void TestSchemaCatalogue::holdsEveryTableInOrder() {
     const QStringList expected{
-        QStringLiteral("USUARIOS"),
-        QStringLiteral("Checkbox"),
-        QStringLiteral("configExt"),
-        QStringLiteral("logo"),
-        QStringLiteral("tbPortaImpressora"),
-        QStringLiteral("empresa"),
-        QStringLiteral("tbCamposRef"),
-        QStringLiteral("tb_mensagems"),
-        QStringLiteral("tbCliente"),
-        QStringLiteral("tbfornecedor"),
-        QStringLiteral("tbFunciocario"),
-        QStringLiteral("tbFuncao"),
-        QStringLiteral("tbCategoria"),
-        QStringLiteral("tbMarcas"),
-        QStringLiteral("tbMedidas"),
-        QStringLiteral("tbProdutos"),
-        QStringLiteral("tbReposicao"),
-        QStringLiteral("tbVendas"),
-        QStringLiteral("tbItems"),
-        QStringLiteral("TOrdemServico"),
-        QStringLiteral("tbitemsordem"),
-        QStringLiteral("tbreceber"),
-        QStringLiteral("tbpagar"),
-        QStringLiteral("cadastro"),
-        QStringLiteral("BD_NP"),
+        QStringLiteral("USUARIOS"),          QStringLiteral("Checkbox"),
+        QStringLiteral("configExt"),         QStringLiteral("logo"),
+        QStringLiteral("tbPortaImpressora"), QStringLiteral("empresa"),
+        QStringLiteral("configPix"),         QStringLiteral("tbCamposRef"),
+        QStringLiteral("tb_mensagems"),      QStringLiteral("tbCliente"),
+        QStringLiteral("tbfornecedor"),      QStringLiteral("tbFunciocario"),
+        QStringLiteral("tbFuncao"),          QStringLiteral("tbCategoria"),
+        QStringLiteral("tbMarcas"),          QStringLiteral("tbMedidas"),
+        QStringLiteral("tbProdutos"),        QStringLiteral("tbReposicao"),
+        QStringLiteral("tbVendas"),          QStringLiteral("tbItems"),
+        QStringLiteral("TOrdemServico"),     QStringLiteral("tbitemsordem"),
+        QStringLiteral("tbreceber"),         QStringLiteral("tbpagar"),
+        QStringLiteral("cadastro"),          QStringLiteral("BD_NP"),
     };
     QStringList names;
     for (const TableDef& table : Schema::catalogue().tables())
@@ -179,6 +167,7 @@ void TestSchemaCatalogue::tableShape_data() {
     row("logo", "TTG", 510, "LogoCaminho", "Logo3", none, false);
     row("tbPortaImpressora", "TTTNT", 277, "Porta", "Update", none, false);
     row("empresa", "ATTTTTTTTTTTTTG", 747, "Chave", "Logo", chave, true);
+    row("configPix", "TTTT", 118, "ChavePix", "ImprimirQr", none, false);
     row("tbCamposRef", "TTTTTTTTTTTTT", 620, "Equipamento", "5", none, false);
     row("tb_mensagems", "AMMMM", 0, "Chave", "Mensagem4", chave, true);
     row("tbCliente", "ADITTTTTTTTTTTMMTTTTT", 451, "Chave", "PLACA", chave, true);
@@ -513,13 +502,14 @@ void TestSchemaCatalogue::sqlIndexNames() {
 
 void TestSchemaCatalogue::catalogueIsConsistent() {
     const Schema& schema = Schema::catalogue();
-    QCOMPARE(schema.latestVersion(), 2);
+    QCOMPARE(schema.latestVersion(), 3);
     QSet<QString> tableNames;
     for (const TableDef& table : schema.tables()) {
         const QByteArray where = table.name.toUtf8();
         QVERIFY2(!tableNames.contains(table.name.toLower()), where.constData());
         tableNames.insert(table.name.toLower());
-        QCOMPARE(table.since, 1);
+        // Migration 3 added the PIX settings.
+        QCOMPARE(table.since, table.name == QLatin1String("configPix") ? 3 : 1);
 
         QSet<QString> names;
         for (qsizetype i = 0; i < table.fields.size(); ++i) {

@@ -21,6 +21,10 @@ private Q_SLOTS:
     void aDrawerKickInANameReachesThePaperAsText();
     void controlBytesPassUnchanged();
     void printSendsOneJobChunkByChunk();
+    void qrCodeModels_data();
+    void qrCodeModels();
+    void qrCodeCommands_data();
+    void qrCodeCommands();
 };
 
 namespace {
@@ -248,6 +252,51 @@ void TestReceiptDocument::printSendsOneJobChunkByChunk() {
     QCOMPARE(job.writes, document.chunks());
     QCOMPARE(job.writes.first(), QByteArray("\x1b\x74\x10"));
     QVERIFY(!printer.isOpen());
+}
+
+void TestReceiptDocument::qrCodeModels_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("printsQrCode");
+    QTest::newRow("Daruma") << QStringLiteral("D") << false;
+    QTest::newRow("Bematech") << QStringLiteral("B") << false;
+    QTest::newRow("Epson") << QStringLiteral("E") << true;
+    QTest::newRow("Outras") << QStringLiteral("N") << true;
+    QTest::newRow("model never chosen") << QString() << true;
+}
+
+void TestReceiptDocument::qrCodeModels() {
+    QFETCH(QString, model);
+    QFETCH(bool, printsQrCode);
+    QCOMPARE(ReceiptPrinterModel::printsQrCode(model), printsQrCode);
+}
+
+void TestReceiptDocument::qrCodeCommands_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("storeLength"); // pL pH of the store command
+
+    QTest::newRow("short") << QByteArray("PIX") << QByteArray("\x06\x00", 2);
+    // 297 data bytes and the three of cn fn m: 300 = 44 + 256.
+    QTest::newRow("longer than 255 bytes") << QByteArray(297, 'A') << QByteArray("\x2c\x01", 2);
+    QTest::newRow("the most a symbol holds") << QByteArray(7089, '9') << QByteArray("\xb4\x1b", 2);
+}
+
+void TestReceiptDocument::qrCodeCommands() {
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, storeLength);
+    const QList<QByteArray> commands = ReceiptPrinterModel::qrCode(data);
+    const QList<QByteArray> expected{
+        QByteArray("\x1d\x28\x6b\x04\x00\x31\x41\x32\x00", 9),
+        QByteArray("\x1d\x28\x6b\x03\x00\x31\x43\x06", 8),
+        QByteArray("\x1d\x28\x6b\x03\x00\x31\x45\x31", 8),
+        QByteArray("\x1d\x28\x6b", 3) + storeLength + QByteArray("\x31\x50\x30") + data,
+        QByteArray("\x1d\x28\x6b\x03\x00\x31\x51\x30", 8),
+    };
+    QCOMPARE(commands, expected);
+
+    QVERIFY(ReceiptPrinterModel::qrCode(QByteArray()).isEmpty());
+    QVERIFY(ReceiptPrinterModel::qrCode(QByteArray(7090, '9')).isEmpty());
+    QCOMPARE(ReceiptPrinterModel::centred(true), QByteArray("\x1b\x61\x01"));
+    QCOMPARE(ReceiptPrinterModel::centred(false), QByteArray("\x1b\x61\x00", 3));
 }
 
 QTEST_GUILESS_MAIN(TestReceiptDocument)

@@ -302,7 +302,8 @@ void TestSupplierWindows::companyWindowCaptions() {
     QCOMPARE(childWidget<QLabel>(window, "LbTitulo")->text(), QStringLiteral("Dados da Empresa"));
     QCOMPARE(formLabels(window),
              (words({"Nome ", "Endereço", "Bairro", "Ciadade", "Cep", "Cnpj / CPF", "IE / RG",
-                     "Telefone", "Telefone2", "Telofone3", "Site", "Email"})));
+                     "Telefone", "Telefone2", "Telofone3", "Site", "Email", "Chave PIX",
+                     "Nome do recebedor", "Cidade do recebedor"})));
     QStringList buttons;
     for (const char* name : {"BtSalvar", "BtDeletar", "BtSair"})
         buttons << childWidget<QPushButton>(window, name)->text();

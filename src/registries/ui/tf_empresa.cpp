@@ -1,9 +1,11 @@
 #include "registries/ui/tf_empresa.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +17,9 @@
 
 #include "common/editmask.h"
 #include "data/cursor.h"
+#include "pix/core/pixcharge.h"
+#include "pix/core/pixkey.h"
+#include "pix/core/pixsettingseditor.h"
 #include "registries/core/companyeditor.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/databaseerrorbox.h"
@@ -25,6 +30,8 @@ namespace {
 const QString StateField = QStringLiteral("Uf");
 const QString PostalCodeField = QStringLiteral("Cep");
 const QString LogoField = QStringLiteral("Logo");
+const QString NameField = QStringLiteral("Empresa");
+const QString CityField = QStringLiteral("Cidade");
 const QSize LogoSize(200, 140);
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
@@ -40,13 +47,20 @@ TF_Empresa::TF_Empresa(AppContext& context, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
     , m_editor(std::make_unique<CompanyEditor>(context.db, context.messages))
+    , m_pix(std::make_unique<PixSettingsEditor>(context.db))
     , m_save(button(QStringLiteral("BtSalvar"), QStringLiteral("Salvar"), this))
     , m_delete(button(QStringLiteral("BtDeletar"), QStringLiteral("Deletar"), this))
     , m_exit(button(QStringLiteral("BtSair"), QStringLiteral("Sair"), this))
     , m_logoButton(button(QStringLiteral("BtLogo"), CompanyEditor::PictureDialogTitle, this))
     , m_state(new QComboBox(this))
     , m_postalCode(new QLineEdit(this))
-    , m_logo(new QLabel(this)) {
+    , m_logo(new QLabel(this))
+    , m_pixKey(new QLineEdit(this))
+    , m_pixKind(new QLabel(this))
+    , m_pixName(new QLineEdit(this))
+    , m_pixCity(new QLineEdit(this))
+    , m_pixPrinted(
+          new QCheckBox(QStringLiteral("Imprimir o QR Code PIX nos cupons e documentos"), this)) {
     setObjectName(QStringLiteral("TF_Empresa"));
     EnterKey::install(this);
     setWindowTitle(QStringLiteral("Empresa"));
@@ -67,7 +81,11 @@ TF_Empresa::TF_Empresa(AppContext& context, QWidget* parent)
     heading->setFont(headingFont);
 
     QWidget* form = buildForm();
-    run([this] { m_editor->open(); });
+    QWidget* pix = buildPixBox();
+    run([this] {
+        m_editor->open();
+        m_pix->load();
+    });
     const Cursor& cursor = m_editor->cursor();
     if (cursor.isOpen()) {
         for (const Bound& bound : std::as_const(m_texts))
@@ -93,12 +111,15 @@ TF_Empresa::TF_Empresa(AppContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addLayout(body);
+    layout->addWidget(pix);
     layout->addStretch();
     layout->addLayout(bar);
 
     connectEdits();
-    resize(760, 520);
+    connectPixEdits();
+    resize(760, 600);
     showRow();
+    showPix();
 }
 
 TF_Empresa::~TF_Empresa() {
@@ -142,7 +163,8 @@ QWidget* TF_Empresa::buildForm() {
         if (bound.field == QLatin1String("Cidade"))
             order << m_state << m_postalCode;
     }
-    order << m_logoButton << m_save << m_delete << m_exit;
+    order << m_pixKey << m_pixName << m_pixCity << m_pixPrinted << m_logoButton << m_save
+          << m_delete << m_exit;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     return form;
@@ -161,7 +183,7 @@ void TF_Empresa::connectEdits() {
     connect(m_state, &QComboBox::textActivated, this,
             [this](const QString& text) { edit([&] { m_editor->setField(StateField, text); }); });
     connect(m_logoButton, &QPushButton::clicked, this, &TF_Empresa::changeLogo);
-    connect(m_save, &QPushButton::clicked, this, [this] { run([this] { m_editor->save(); }); });
+    connect(m_save, &QPushButton::clicked, this, &TF_Empresa::save);
     connect(m_delete, &QPushButton::clicked, this, [this] { run([this] { m_editor->remove(); }); });
     connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -211,7 +233,7 @@ void TF_Empresa::showLogo() {
 
 void TF_Empresa::updateButtons() {
     const bool open = m_editor->cursor().isOpen();
-    m_save->setEnabled(m_editor->canSave());
+    m_save->setEnabled(m_editor->canSave() || (open && m_pix->isModified()));
     m_delete->setEnabled(m_editor->canDelete());
     m_logoButton->setEnabled(open);
 }
@@ -222,6 +244,99 @@ void TF_Empresa::changeLogo() {
     run([&] { changed = m_editor->changeLogo(folder); });
     if (changed)
         showLogo();
+}
+
+QWidget* TF_Empresa::buildPixBox() {
+    auto* box = new QGroupBox(QStringLiteral("PIX"), this);
+    box->setObjectName(QStringLiteral("GbPix"));
+    m_pixKey->setObjectName(QStringLiteral("EdChavePix"));
+    m_pixKey->setMaxLength(PixKey::Width);
+    m_pixKey->setToolTip(QStringLiteral(
+        "CPF, CNPJ, e-mail, telefone com +55 e DDD ou chave aleatória cadastrada no banco"));
+    m_pixKind->setObjectName(QStringLiteral("LabTipoChave"));
+    m_pixName->setObjectName(QStringLiteral("EdNomeRecebedor"));
+    m_pixName->setMaxLength(PixCharge::NameWidth);
+    m_pixCity->setObjectName(QStringLiteral("EdCidadeRecebedor"));
+    m_pixCity->setMaxLength(PixCharge::CityWidth);
+    m_pixPrinted->setObjectName(QStringLiteral("CbImprimirQr"));
+
+    auto* key = new QHBoxLayout;
+    key->addWidget(m_pixKey, 1);
+    key->addWidget(m_pixKind);
+    auto* layout = new QFormLayout(box);
+    layout->addRow(QStringLiteral("Chave PIX"), key);
+    layout->addRow(QStringLiteral("Nome do recebedor"), m_pixName);
+    layout->addRow(QStringLiteral("Cidade do recebedor"), m_pixCity);
+    layout->addRow(m_pixPrinted);
+    return box;
+}
+
+void TF_Empresa::connectPixEdits() {
+    connect(m_pixKey, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_pix->setKey(text);
+        m_pixKind->setText(m_pix->keyKind());
+        updateButtons();
+    });
+    connect(m_pixName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_pix->setReceiverName(text);
+        updateButtons();
+    });
+    connect(m_pixCity, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_pix->setReceiverCity(text);
+        updateButtons();
+    });
+    connect(m_pixPrinted, &QCheckBox::clicked, this, [this](bool checked) {
+        m_pix->setOnPrintouts(checked);
+        updateButtons();
+    });
+    // The receiver's name and city left empty are the company's, as typed.
+    for (const Bound& bound : std::as_const(m_texts))
+        if (bound.field == NameField || bound.field == CityField)
+            connect(bound.box, &QLineEdit::textChanged, this, &TF_Empresa::showPixDefaults);
+}
+
+void TF_Empresa::showPix() {
+    const PixSettings::Values& values = m_pix->values();
+    m_pixKey->setText(values.key);
+    m_pixKind->setText(m_pix->keyKind());
+    m_pixName->setText(values.receiverName);
+    m_pixCity->setText(values.receiverCity);
+    m_pixPrinted->setChecked(values.onPrintouts);
+    showPixDefaults();
+}
+
+void TF_Empresa::showPixDefaults() {
+    m_pixName->setPlaceholderText(PixSettingsEditor::defaultName(companyText(NameField)));
+    m_pixCity->setPlaceholderText(PixSettingsEditor::defaultCity(companyText(CityField)));
+}
+
+QString TF_Empresa::companyText(const QString& field) const {
+    for (const Bound& bound : m_texts)
+        if (bound.field == field)
+            return bound.box->text();
+    return {};
+}
+
+// The PIX data is checked first: a refused key saves nothing, and the box it concerns gets the
+// focus.
+void TF_Empresa::save() {
+    const PixSettingsEditor::Refusal refusal =
+        m_pix->check(companyText(NameField), companyText(CityField));
+    if (refusal.refused()) {
+        m_context.messages.warn(refusal.message, QStringLiteral("Atenção"));
+        QLineEdit* box = refusal.field == PixSettingsEditor::Field::Name   ? m_pixName
+                         : refusal.field == PixSettingsEditor::Field::City ? m_pixCity
+                                                                           : m_pixKey;
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
+    run([this] {
+        m_editor->save();
+        m_pix->save(companyText(NameField), companyText(CityField));
+    });
+    showPix();
+    updateButtons();
 }
 
 void TF_Empresa::edit(const std::function<void()>& change) {

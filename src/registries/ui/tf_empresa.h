@@ -9,13 +9,16 @@
 
 struct AppContext;
 class CompanyEditor;
+class PixSettingsEditor;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Empresa": the shop's own data, the first row of `empresa`, with its logo picture. The rules
-// are the editor's; the window shows the row and whether "Salvar" is available.
+// "Empresa": the shop's own data, the first row of `empresa`, with its logo picture and the PIX
+// receiving data. The rules are the editors'; the window shows the row and whether "Salvar" is
+// available, which saves both once the PIX data passes its checks.
 class TF_Empresa : public QDialog {
     Q_OBJECT
 
@@ -33,6 +36,12 @@ private:
 
     QLineEdit* textBox(const QString& field);
     QWidget* buildForm();
+    QWidget* buildPixBox();
+    void connectPixEdits();
+    void showPix();
+    void showPixDefaults();
+    QString companyText(const QString& field) const;
+    void save();
     void connectEdits();
     void showRow();
     void showLogo();
@@ -43,6 +52,7 @@ private:
 
     AppContext& m_context;
     std::unique_ptr<CompanyEditor> m_editor;
+    std::unique_ptr<PixSettingsEditor> m_pix;
     QList<Bound> m_texts;
     QPushButton* m_save;
     QPushButton* m_delete;
@@ -51,5 +61,10 @@ private:
     QComboBox* m_state;
     QLineEdit* m_postalCode;
     QLabel* m_logo;
+    QLineEdit* m_pixKey;
+    QLabel* m_pixKind;
+    QLineEdit* m_pixName;
+    QLineEdit* m_pixCity;
+    QCheckBox* m_pixPrinted;
     bool m_editing = false;
 };

@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/numberformat.h"
+#include "pix/core/pixreportblock.h"
 #include "registries/core/company.h"
 #include "reporting/pagesetup.h"
 #include "sales/core/printedparts.h"
@@ -18,6 +19,7 @@ constexpr double Left = 2;
 constexpr double Right = PaperWidth - 2;
 constexpr double Width = Right - Left;
 constexpr double Row = 3.2;
+constexpr double PixSide = 30;
 
 const QString QuantityField = QStringLiteral("Qtd");
 const QString DescriptionField = QStringLiteral("Descricao");
@@ -49,7 +51,7 @@ QString GraphicCouponReport::addressCaption(const CompanyData& company) {
 std::unique_ptr<GraphicCouponReport> GraphicCouponReport::make(const Database& db,
                                                                const SaleCoupon::Sale& sale) {
     std::unique_ptr<GraphicCouponReport> report(new GraphicCouponReport(sale));
-    report->layOut(Company::read(db));
+    report->layOut(Company::read(db), SaleCoupon::pixCharge(db, sale));
     return report;
 }
 
@@ -67,7 +69,7 @@ GraphicCouponReport::GraphicCouponReport(const SaleCoupon::Sale& sale)
     m_definition.setFont(font);
 }
 
-void GraphicCouponReport::layOut(const CompanyData& company) {
+void GraphicCouponReport::layOut(const CompanyData& company, const std::optional<PixCharge>& pix) {
     m_definition.setTitle(Title);
     m_definition.setPage(PageSetup::custom(PaperWidth, PaperHeight));
 
@@ -135,7 +137,9 @@ void GraphicCouponReport::layOut(const CompanyData& company) {
         .setAlignment(RightTop)
         .setCaption(QStringLiteral("Vr Item"));
 
-    auto& summary = m_definition.summary(4 * Row + 3);
+    const double pixTop = 4 * Row + 3;
+    auto& summary =
+        m_definition.summary(pix ? pixTop + PixReportBlock::height(PixSide) + 1 : pixTop);
     summary
         .text(QStringLiteral("*=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=*"), {Left, 0.5, Width, Row})
         .setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -152,4 +156,6 @@ void GraphicCouponReport::layOut(const CompanyData& company) {
           NumberFormat::format(m_sale.discount, QStringLiteral("#,##0.00")), 1 + 2 * Row);
     total(QStringLiteral("TOTAL PAGO R$ :"),
           NumberFormat::format(m_sale.total, QStringLiteral("######0.00")), 1 + 3 * Row);
+    if (pix)
+        PixReportBlock::add(summary, {Left, pixTop}, Width, PixSide, *pix);
 }

@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
+#include "pix/core/pixcharge.h"
 #include "registries/core/companydata.h"
 #include "reporting/recordlist.h"
 #include "reporting/reportdefinition.h"
@@ -13,7 +15,7 @@ class Database;
 
 // The coupon of a till sale drawn through the report engine on narrow roll paper (77.5 mm by
 // 118.8 mm, no margins), for printers that take pages rather than raw text: the company, the
-// customer, the sale, one line per item and the totals.
+// customer, the sale, one line per item and the totals, and for a sale paid by PIX its code.
 class GraphicCouponReport {
 public:
     static const QString Title;
@@ -31,7 +33,7 @@ public:
 
 private:
     explicit GraphicCouponReport(const SaleCoupon::Sale& sale);
-    void layOut(const CompanyData& company);
+    void layOut(const CompanyData& company, const std::optional<PixCharge>& pix);
 
     SaleCoupon::Sale m_sale;
     RecordList m_items;

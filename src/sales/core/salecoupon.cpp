@@ -3,8 +3,12 @@
 #include "common/dates.h"
 #include "common/numberformat.h"
 #include "data/query.h"
+#include "pix/core/pixreceipt.h"
+#include "pix/core/pixsettings.h"
 #include "registries/core/company.h"
 #include "sales/core/saleamounts.h"
+
+const QString SaleCoupon::PixPayment = QStringLiteral("PIX");
 
 namespace {
 
@@ -80,7 +84,18 @@ std::optional<SaleCoupon::Input> SaleCoupon::read(const Database& db, qint64 sal
     Input input;
     input.sale = std::move(*sale);
     input.company = Company::read(db);
+    input.pix = pixCharge(db, input.sale);
     return input;
+}
+
+QString SaleCoupon::pixTransactionId(double number) {
+    return QStringLiteral("VENDA") + NumberFormat::format(number, QStringLiteral("000000"));
+}
+
+std::optional<PixCharge> SaleCoupon::pixCharge(const Database& db, const Sale& sale) {
+    if (sale.payment != PixPayment)
+        return std::nullopt;
+    return PixSettings(db).printedCharge(sale.total, pixTransactionId(sale.number));
 }
 
 ReceiptDocument SaleCoupon::document(const Input& input) {
@@ -121,7 +136,9 @@ ReceiptDocument SaleCoupon::document(const Input& input) {
         .line(QStringLiteral("VENDEDOR: ") + plain(sale.sellerCode.toDouble()) +
               QStringLiteral("     Operador(a).: ") + input.operatorName)
         .line(rule)
-        .line(QStringLiteral("         AGRADECEMOS A PREFERENCIA !    "))
-        .ending(input.model);
+        .line(QStringLiteral("         AGRADECEMOS A PREFERENCIA !    "));
+    if (input.pix)
+        PixReceipt::append(coupon, *input.pix, input.model);
+    coupon.ending(input.model);
     return coupon;
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "pix/core/pixcharge.h"
 #include "platform/receiptdocument.h"
 #include "registries/core/companydata.h"
 
@@ -19,6 +20,8 @@ class SaleCoupon {
 public:
     // How the sale number is shown.
     static constexpr const char* NumberMask = "0000";
+    // The form of payment whose printouts carry the PIX code.
+    static const QString PixPayment;
 
     struct Item {
         QVariant code; // `CodBarra`
@@ -54,16 +57,24 @@ public:
         Sale sale;
         CompanyData company;
         QString operatorName;
-        QDateTime now;    // printed as the coupon's date and time
-        QString model;    // `tbPortaImpressora`.`Daruma`: the ending
-        QString codePage; // the printer's code page
+        QDateTime now;                // printed as the coupon's date and time
+        QString model;                // `tbPortaImpressora`.`Daruma`: the ending
+        QString codePage;             // the printer's code page
+        std::optional<PixCharge> pix; // the code the coupon ends with
     };
 
     // nullopt when no header has this key.
     static std::optional<Sale> readSale(const Database& db, qint64 key);
-    // The sale and the issuing company; the caller adds the operator, the moment, the model and
-    // the code page. nullopt when no header has this key.
+    // The sale, the issuing company and the PIX code; the caller adds the operator, the moment,
+    // the model and the code page. nullopt when no header has this key.
     static std::optional<Input> read(const Database& db, qint64 saleKey);
+
+    // "VENDA000123": what a sale's PIX code names.
+    static QString pixTransactionId(double number);
+    // The PIX code a sale's printouts carry: only a sale paid by PIX asks for it (a sale paid
+    // otherwise is paid already), for its total, when the settings have a key and ask printouts
+    // to carry it.
+    static std::optional<PixCharge> pixCharge(const Database& db, const Sale& sale);
 
     static ReceiptDocument document(const Input& input);
 };

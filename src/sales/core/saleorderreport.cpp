@@ -6,6 +6,7 @@
 #include "common/numberformat.h"
 #include "data/query.h"
 #include "data/schema.h"
+#include "pix/core/pixreportblock.h"
 #include "registries/core/company.h"
 #include "reporting/pagesetup.h"
 #include "sales/core/printedparts.h"
@@ -21,6 +22,9 @@ constexpr double Width = 190;
 constexpr double CaptionHeight = 4;
 constexpr double ValueHeight = 5;
 constexpr double CaptionSize = 7;
+// The PIX code stands under the totals, at the right.
+constexpr double PixLeft = 130;
+constexpr double PixSide = 32;
 
 const QString CodeField = QStringLiteral("CodBarra");
 const QString DescriptionField = QStringLiteral("Descricao");
@@ -89,7 +93,8 @@ std::unique_ptr<SaleOrderReport> SaleOrderReport::make(const Database& db,
     const QString logoPath = company.logoPath.isEmpty()
                                  ? QString()
                                  : QDir(programFolder).absoluteFilePath(company.logoPath);
-    report->layOut(company, logoPath, customer(db, sale.customerCode), operatorName);
+    report->layOut(company, logoPath, customer(db, sale.customerCode), operatorName,
+                   SaleCoupon::pixCharge(db, sale));
     return report;
 }
 
@@ -109,7 +114,8 @@ SaleOrderReport::SaleOrderReport(const SaleCoupon::Sale& sale)
 }
 
 void SaleOrderReport::layOut(const CompanyData& company, const QString& logoPath,
-                             const QVariantMap& customer, const QString& operatorName) {
+                             const QVariantMap& customer, const QString& operatorName,
+                             const std::optional<PixCharge>& pix) {
     m_definition.setTitle(Title);
     m_definition.setPage(PageSetup::a4(QPageLayout::Portrait));
     auto& title = m_definition.titleBand(94);
@@ -117,7 +123,7 @@ void SaleOrderReport::layOut(const CompanyData& company, const QString& logoPath
     documentBlock(title);
     customerBlock(title, customer, operatorName);
     itemColumns();
-    summary(company);
+    summary(company, pix);
 
     auto& footer = m_definition.pageFooter(7);
     footer.line({0, 1}, {Width, 1});
@@ -219,8 +225,10 @@ void SaleOrderReport::itemColumns() {
     header.line({0, 6.5}, {Width, 6.5});
 }
 
-void SaleOrderReport::summary(const CompanyData& company) {
-    auto& band = m_definition.summary(62);
+void SaleOrderReport::summary(const CompanyData& company, const std::optional<PixCharge>& pix) {
+    // The remarks and the strip go below the PIX code.
+    const double pixHeight = pix ? PixReportBlock::height(PixSide) + 2 : 0;
+    auto& band = m_definition.summary(62 + pixHeight);
     band.line({0, 1}, {Width, 1});
     const auto total = [&band](const QString& caption, const QString& value, double y) {
         band.text(caption, {110, y, 30, ValueHeight}).setBold();
@@ -237,12 +245,16 @@ void SaleOrderReport::summary(const CompanyData& company) {
     total(QStringLiteral("Valor Total:"),
           NumberFormat::format(m_sale.total, QStringLiteral("######0.00")), 15);
 
-    band.line({0, 22}, {Width, 22});
-    band.text(QStringLiteral("DADOS ADICIONAIS / OBS:"), {0, 23, 80, ValueHeight}).setBold();
-    band.memo(m_sale.remarks, {0, 28, Width, ValueHeight}).setWordWrap();
+    if (pix)
+        PixReportBlock::add(band, {PixLeft, 23}, Width - PixLeft, PixSide, *pix);
+    const double remarks = 22 + pixHeight;
+    band.line({0, remarks}, {Width, remarks});
+    band.text(QStringLiteral("DADOS ADICIONAIS / OBS:"), {0, remarks + 1, 80, ValueHeight})
+        .setBold();
+    band.memo(m_sale.remarks, {0, remarks + 6, Width, ValueHeight}).setWordWrap();
 
     // The strip the customer signs and the shop keeps; below the remarks, however long.
-    const double top = 36;
+    const double top = remarks + 14;
     band.line({0, top}, {Width, top}).setPenWidth(0.1);
     band.rectangle({0, top + 2, Width, 22});
     band.text(QStringLiteral("Recebi(emos) de"), {2, top + 3, 30, ValueHeight});

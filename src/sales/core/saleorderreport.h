@@ -4,7 +4,9 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
+#include "pix/core/pixcharge.h"
 #include "registries/core/companydata.h"
 #include "reporting/recordlist.h"
 #include "reporting/reportdefinition.h"
@@ -14,7 +16,8 @@ class Database;
 
 // The A4 order of a till sale, a document without fiscal value: the company with its logo, the
 // sale's number and dates, the customer's record, the items with their totals, the remarks and
-// a receipt strip to be signed. The texts are those of the sale when the report is made.
+// a receipt strip to be signed; a sale paid by PIX also carries its code under the totals. The
+// texts are those of the sale when the report is made.
 class SaleOrderReport {
 public:
     static const QString Title;
@@ -40,12 +43,12 @@ public:
 private:
     explicit SaleOrderReport(const SaleCoupon::Sale& sale);
     void layOut(const CompanyData& company, const QString& logoPath, const QVariantMap& customer,
-                const QString& operatorName);
+                const QString& operatorName, const std::optional<PixCharge>& pix);
     void companyBlock(ReportBand& band, const CompanyData& company, const QString& logoPath);
     void documentBlock(ReportBand& band);
     void customerBlock(ReportBand& band, const QVariantMap& customer, const QString& operatorName);
     void itemColumns();
-    void summary(const CompanyData& company);
+    void summary(const CompanyData& company, const std::optional<PixCharge>& pix);
 
     SaleCoupon::Sale m_sale;
     RecordList m_items;

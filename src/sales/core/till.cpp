@@ -9,9 +9,11 @@
 #include "data/databaseerror.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "pix/core/pixsettings.h"
 #include "products/core/products.h"
 #include "products/core/stockbalance.h"
 #include "sales/core/saleamounts.h"
+#include "sales/core/salecoupon.h"
 #include "shell/core/receiptprintersettings.h"
 #include "shell/core/useraccounts.h"
 
@@ -103,6 +105,11 @@ const QString Till::LeaveQuestion = QStringLiteral("Deseja Sair da tela de Venda
 const QString Till::Consumer = QStringLiteral("CONSUMIDOR");
 const QString Till::InvalidQuantityMessage =
     QStringLiteral("Quantidade inválida! Digite uma quantidade maior que zero.");
+const QString Till::PixNoKeyNote =
+    QStringLiteral("Cadastre a Chave PIX nos dados da Empresa para mostrar o QR Code.");
+const QString Till::PixNoAmountNote = QStringLiteral("Sem valor a receber: não há QR Code PIX.");
+const QString Till::PixNoReceiverNote = QStringLiteral(
+    "Informe o nome e a cidade do recebedor PIX nos dados da Empresa para mostrar o QR Code.");
 const QString Till::TitleClosed = QStringLiteral("VENDA JÁ FINALIZADA");
 const QString Till::TitleOpen = QStringLiteral("ÚLTIMA VENDA NÃO FINALIZADA");
 const QString Till::TitleFree = QStringLiteral("CAIXA LIVRE");
@@ -132,6 +139,7 @@ const QList<Till::PaymentForm>& Till::paymentForms() {
         {QStringLiteral("Ticket"), QStringLiteral("TICKET")},
         {QStringLiteral("À prazo"), QStringLiteral("A PRAZO")},
         {QStringLiteral("Outros"), QStringLiteral("OUTROS")},
+        {QStringLiteral("PIX"), SaleCoupon::PixPayment},
     };
     return forms;
 }
@@ -629,6 +637,25 @@ Till::CloseResult Till::closeSale(const QString& receivedText) {
     result.closed = true;
     result.printCoupon = ReceiptPrinterSettings(m_db).read().printOnClose();
     return result;
+}
+
+Till::PixDisplay Till::pixDisplay() const {
+    PixDisplay display;
+    const Header h = header();
+    display.chosen = h.key != 0 && h.payment == SaleCoupon::PixPayment;
+    if (!display.chosen)
+        return display;
+    const PixSettings settings(m_db);
+    display.charge = settings.charge(h.total, SaleCoupon::pixTransactionId(h.number));
+    if (display.charge)
+        return display;
+    if (settings.read().key.isEmpty())
+        display.note = PixNoKeyNote;
+    else if (!(SaleAmounts::cents(h.total) > 0))
+        display.note = PixNoAmountNote;
+    else
+        display.note = PixNoReceiverNote;
+    return display;
 }
 
 Till::LeaveResult Till::leave() {

@@ -7,6 +7,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <optional>
+
+#include "pix/core/pixcharge.h"
 #include "registries/core/customerpick.h"
 
 class Clock;
@@ -37,6 +40,9 @@ public:
     static const QString LeaveQuestion;
     static const QString Consumer;
     static const QString InvalidQuantityMessage;
+    static const QString PixNoKeyNote;
+    static const QString PixNoAmountNote;
+    static const QString PixNoReceiverNote;
 
     // The titles the status display and the commands put on the title line.
     static const QString TitleClosed;
@@ -123,6 +129,14 @@ public:
         QString word;
     };
 
+    // What the till shows beside the payment panel while the sale's form of payment is PIX: the
+    // code for the sale's total, or a note saying why there is none.
+    struct PixDisplay {
+        bool chosen = false;
+        std::optional<PixCharge> charge;
+        QString note;
+    };
+
     struct CloseResult {
         QString message;          // "É necessario digitar..." or the refusal of a closed sale;
                                   // empty and not closed when there is no sale at all
@@ -132,7 +146,7 @@ public:
 
     Till(Database& db, const Clock& clock, UserAccounts& accounts);
 
-    // The twelve forms of payment, in the order of the radio group.
+    // The thirteen forms of payment, in the order of the radio group.
     static const QList<PaymentForm>& paymentForms();
 
     // Opening the till: a new sale after a closed one (or on an empty table), the open one
@@ -191,6 +205,9 @@ public:
     Refusal setReceived(const QString& receivedText);
     // F11.
     CloseResult closeSale(const QString& receivedText);
+    // The PIX code of the current sale, for its total as stored (`VrVenda`) and named by its
+    // number; the screen shows it whether or not the printouts carry it.
+    PixDisplay pixDisplay() const;
 
     // F12: moves to the last sale.
     LeaveResult leave();

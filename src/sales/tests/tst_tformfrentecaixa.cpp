@@ -1,15 +1,23 @@
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "common/password.h"
 #include "data/query.h"
+#include "pix/core/pixpayload.h"
+#include "pix/core/pixsettings.h"
+#include "reporting/qrencoder.h"
 #include "sales/ui/saleswindows.h"
 #include "sales/ui/tformfrentecaixa.h"
 #include "shell/ui/commandwindows.h"
 #include "support/childwidget.h"
+#include "support/symbolscanner.h"
 #include "support/testcontext.h"
 #include "support/typing.h"
 
@@ -46,6 +54,7 @@ private Q_SLOTS:
     void confirmedCustomerShownOnTheScreen();
     void payingShowsTheSaleNotTheLastMessage();
     void screenCouponAndDatabaseAgreeToTheCent();
+    void pixCodeBesideThePaymentPanel();
     void fitsTheScreen_data();
     void fitsTheScreen();
 
@@ -547,7 +556,73 @@ void TestTFormFrenteCaixa::screenCouponAndDatabaseAgreeToTheCent() {
     QVERIFY(coupon.contains("TOTAL A PAGAR....:         R$ 1,50\r\n"));
 }
 
-enum class Panels { None, Customer, Payment, All };
+// Choosing PIX shows the code of the sale's total beside the payment panel, with its caption and
+// the copy-and-paste text that F10 copies; the code on the screen scans.
+void TestTFormFrenteCaixa::pixCodeBesideThePaymentPanel() {
+    m_test->db().insertRow(QStringLiteral("empresa"),
+                           {{QStringLiteral("Empresa"), QStringLiteral("Oficina do Zé")},
+                            {QStringLiteral("Cidade"), QStringLiteral("Piracicaba")}});
+    PixSettings::write(m_test->db(),
+                       {QStringLiteral("+5519987654321"), QString(), QString(), false});
+    const auto window = shownWindow();
+    auto* code = childWidget<QLineEdit>(*window, "EdCodigo");
+    QTest::keyClick(window->focusWidget(), Qt::Key_F9);
+    QTest::keyClicks(code, QStringLiteral("20"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QWidget* panel = childWidget<QWidget>(*window, "PanPix");
+    QTest::keyClick(code, Qt::Key_F6);
+    QVERIFY(!panel->isVisible());
+
+    auto* pix = childWidget<QRadioButton>(*window, "RbForma12");
+    QCOMPARE(pix->text(), QStringLiteral("PIX"));
+    pix->click();
+    QVERIFY(panel->isVisible());
+    const QString payload = childWidget<QLineEdit>(*window, "EdPixCopiaCola")->text();
+    const PixPayload::Reading reading = PixPayload::parse(payload);
+    QVERIFY2(reading.valid(), qPrintable(reading.error));
+    QCOMPARE(*reading.charge.amount, 30.0);
+    QCOMPARE(reading.charge.key, QStringLiteral("+5519987654321"));
+    QCOMPARE(reading.charge.receiverName, QStringLiteral("OFICINA DO ZE"));
+    QCOMPARE(text(*window, "LabLegendaPix"),
+             QStringLiteral("Pague com PIX  R$ 30,00\nChave: +5519987654321"));
+
+    // F10 copies the text wherever the focus is.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(window->focusWidget(), Qt::Key_F10);
+    QCOMPARE(QGuiApplication::clipboard()->text(), payload);
+
+    const QPixmap shown = childWidget<QLabel>(*window, "ImgQrPix")->pixmap();
+    QVERIFY(!shown.isNull());
+    // Four pixels a module for a key of ordinary length, the quiet zone included.
+    const double modules = 1.0 / QrEncoder::encode(payload, 1.0)->moduleWidth;
+    QCOMPARE(shown.width(), qRound(4 * modules));
+    QCOMPARE(shown.height(), shown.width());
+    if (SymbolScanner::missing().isEmpty())
+        QCOMPARE(SymbolScanner::read(shown.toImage()), QStringList{payload});
+
+    // Another form of payment, or the panel hidden, takes the code away.
+    childWidget<QRadioButton>(*window, "RbForma0")->click();
+    QVERIFY(!panel->isVisible());
+    pix->click();
+    QVERIFY(panel->isVisible());
+    QTest::keyClick(window->focusWidget(), Qt::Key_F2);
+    QVERIFY(!panel->isVisible());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(window->focusWidget(), Qt::Key_F10);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QTest::keyClick(window->focusWidget(), Qt::Key_F2);
+    QVERIFY(panel->isVisible());
+
+    // Closing the sale keeps it paid by PIX.
+    m_test->messages().expect(Till::ClosedMessage, QStringLiteral("Atenção"),
+                              Messages::Icon::Information);
+    QTest::keyClick(window->focusWidget(), Qt::Key_F11);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(saleField(window->till().saleKey(), QStringLiteral("ForPagamento")).toString(),
+             QStringLiteral("PIX"));
+}
+
+enum class Panels { None, Customer, Payment, Pix, All, AllWithPix };
 Q_DECLARE_METATYPE(Panels)
 
 void TestTFormFrenteCaixa::fitsTheScreen_data() {
@@ -563,6 +638,8 @@ void TestTFormFrenteCaixa::fitsTheScreen_data() {
         row("a long name and the customer panel") << Panels::Customer;
         row("a long name and the payment panel") << Panels::Payment;
         row("every panel at once") << Panels::All;
+        row("a long name and the PIX code") << Panels::Pix;
+        row("every panel at once and the PIX code") << Panels::AllWithPix;
     }
 }
 
@@ -593,11 +670,25 @@ void TestTFormFrenteCaixa::fitsTheScreen() {
     QTest::keyClicks(code, QStringLiteral("30"));
     QTest::keyClick(code, Qt::Key_Return);
     QCOMPARE(text(window, "LabTitulo"), longName.left(50));
-    if (panels == Panels::Payment || panels == Panels::All)
+    const bool all = panels == Panels::All || panels == Panels::AllWithPix;
+    const bool paying = all || panels == Panels::Payment || panels == Panels::Pix;
+    const bool pix = panels == Panels::Pix || panels == Panels::AllWithPix;
+    if (paying)
         QTest::keyClick(code, Qt::Key_F6);
-    if (panels == Panels::Customer || panels == Panels::All)
+    if (pix) {
+        // The longest key there is, so its caption is as wide as it gets.
+        m_test->db().insertRow(QStringLiteral("empresa"),
+                               {{QStringLiteral("Empresa"), longName},
+                                {QStringLiteral("Cidade"), QStringLiteral("Natal")}});
+        PixSettings::write(m_test->db(),
+                           {QString(QString(65, QLatin1Char('a')) + QStringLiteral("@example.com")),
+                            QString(), QString(), true});
+        childWidget<QRadioButton>(window, "RbForma12")->click();
+        QVERIFY(childWidget<QWidget>(window, "PanPix")->isVisible());
+    }
+    if (panels == Panels::Customer || all)
         QTest::keyClick(code, Qt::Key_C, Qt::ControlModifier);
-    if (panels == Panels::All) {
+    if (all) {
         QTest::keyClick(code, Qt::Key_F1);
         QTest::keyClick(code, Qt::Key_X, Qt::ControlModifier);
     }

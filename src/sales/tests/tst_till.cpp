@@ -530,20 +530,30 @@ void TestTill::closing_data() {
         QStringLiteral("90"),    QStringLiteral("100,00"), QStringLiteral("80,00"),
         QStringLiteral("1.000"), QStringLiteral("90,01"),  QStringLiteral("R$ 95"),
         QStringLiteral("89,99"), QStringLiteral("90"),     QStringLiteral("90"),
-        QStringLiteral("200"),   QStringLiteral("0,01"),   QStringLiteral("90")};
+        QStringLiteral("200"),   QStringLiteral("0,01"),   QStringLiteral("90"),
+        QStringLiteral("90,00")};
     const QStringList change{
         QStringLiteral("0,00"),   QStringLiteral("10,00"),  QStringLiteral("-10,00"),
         QStringLiteral("910,00"), QStringLiteral("0,01"),   QStringLiteral("5,00"),
         QStringLiteral("-0,01"),  QStringLiteral("0,00"),   QStringLiteral("0,00"),
-        QStringLiteral("110,00"), QStringLiteral("-89,99"), QStringLiteral("0,00")};
-    const QStringList words{QStringLiteral("DINHEIRO"),       QStringLiteral("CHEQUE A VISTA"),
-                            QStringLiteral("CHEQUE PRE"),     QStringLiteral("DEPOSITO"),
-                            QStringLiteral("CARTAO CREDITO"), QStringLiteral("CARTAO DEBITO"),
-                            QStringLiteral("PARCELADO"),      QStringLiteral("BOLETO"),
-                            QStringLiteral("PROMISSÓRIA"),    QStringLiteral("TICKET"),
-                            QStringLiteral("A PRAZO"),        QStringLiteral("OUTROS")};
+        QStringLiteral("110,00"), QStringLiteral("-89,99"), QStringLiteral("0,00"),
+        QStringLiteral("0,00")};
+    const QStringList words{QStringLiteral("DINHEIRO"),
+                            QStringLiteral("CHEQUE A VISTA"),
+                            QStringLiteral("CHEQUE PRE"),
+                            QStringLiteral("DEPOSITO"),
+                            QStringLiteral("CARTAO CREDITO"),
+                            QStringLiteral("CARTAO DEBITO"),
+                            QStringLiteral("PARCELADO"),
+                            QStringLiteral("BOLETO"),
+                            QStringLiteral("PROMISSÓRIA"),
+                            QStringLiteral("TICKET"),
+                            QStringLiteral("A PRAZO"),
+                            QStringLiteral("OUTROS"),
+                            QStringLiteral("PIX")};
     const QList<Till::PaymentForm>& forms = Till::paymentForms();
-    QCOMPARE(forms.size(), 12);
+    QCOMPARE(forms.size(), 13);
+    QCOMPARE(forms.last().caption, QStringLiteral("PIX"));
     for (int i = 0; i < forms.size(); ++i)
         QTest::newRow(forms.at(i).caption.toUtf8().constData())
             << i << received.at(i) << words.at(i) << change.at(i);

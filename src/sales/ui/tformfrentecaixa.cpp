@@ -2,9 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/ui/recordgrid.h"
 #include "common/numberformat.h"
 #include "products/core/productlookup.h"
@@ -27,6 +31,7 @@
 #include "registries/ui/tf_pesquisa.h"
 #include "registries/ui/tformcadastro.h"
 #include "common/ui/elidedlabel.h"
+#include "reporting/qrencoder.h"
 #include "shell/core/appcontext.h"
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/lettercasevalidator.h"
@@ -34,6 +39,11 @@
 namespace {
 
 const QString Money = QStringLiteral("########0.00");
+// As wide as the code with its quiet zone.
+constexpr int PixPanelWidth = 260;
+constexpr int PixMargin = 6;
+// The most the code takes on the screen, in pixels.
+constexpr int PixCodeSide = 220;
 
 QLabel* bigLabel(const QString& name, int pointSize, QLabel* label = new QLabel) {
     label->setObjectName(name);
@@ -75,7 +85,6 @@ TFormFrenteCaixa::TFormFrenteCaixa(AppContext& context, const LoggedUser& user, 
     left->addWidget(buildTitleArea());
     left->addWidget(buildCustomerPanel());
     left->addWidget(buildDiscountPanel());
-    left->addWidget(buildPaymentPanel());
     left->addWidget(buildPasswordPanel());
 
     m_grid = new QTableWidget(0, 5);
@@ -86,7 +95,15 @@ TFormFrenteCaixa::TFormFrenteCaixa(AppContext& context, const LoggedUser& user, 
     setUpRecordGrid(m_grid);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    left->addWidget(m_grid, 1);
+    // The PIX code stands beside the payment panel and reaches down along the items, which give
+    // it their room while the sale is being paid.
+    auto* paying = new QVBoxLayout;
+    paying->addWidget(buildPaymentPanel());
+    paying->addWidget(m_grid, 1);
+    auto* beside = new QHBoxLayout;
+    beside->addLayout(paying, 1);
+    beside->addWidget(buildPixPanel(), 0, Qt::AlignTop);
+    left->addLayout(beside, 1);
     left->addWidget(buildEntryRow());
 
     auto* hint =
@@ -210,6 +227,8 @@ QWidget* TFormFrenteCaixa::buildPaymentPanel() {
     auto* group = new QGroupBox(QStringLiteral("Selecione o Tipo Recebimento"));
     group->setObjectName(QStringLiteral("RgFormaPagamento"));
     auto* grid = new QGridLayout(group);
+    // Thirteen forms make five rows: kept close so the till still fits its screen.
+    grid->setVerticalSpacing(0);
     m_forms = new QButtonGroup(this);
     const QList<Till::PaymentForm>& forms = Till::paymentForms();
     const int rows = (static_cast<int>(forms.size()) + 2) / 3;
@@ -239,6 +258,41 @@ QWidget* TFormFrenteCaixa::buildPaymentPanel() {
     layout->addLayout(row);
     m_paymentPanel->hide();
     return m_paymentPanel;
+}
+
+QWidget* TFormFrenteCaixa::buildPixPanel() {
+    m_pixPanel = new QFrame;
+    m_pixPanel->setObjectName(QStringLiteral("PanPix"));
+    m_pixPanel->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(m_pixPanel);
+    layout->setContentsMargins(PixMargin, PixMargin, PixMargin, PixMargin);
+    layout->setSpacing(4);
+    m_pixCode = new QLabel;
+    m_pixCode->setObjectName(QStringLiteral("ImgQrPix"));
+    m_pixCode->setAlignment(Qt::AlignCenter);
+    m_pixCaption = new QLabel;
+    m_pixCaption->setObjectName(QStringLiteral("LabLegendaPix"));
+    m_pixCaption->setAlignment(Qt::AlignCenter);
+    m_pixCaption->setWordWrap(true);
+    m_pixText = field(QStringLiteral("EdPixCopiaCola"));
+    m_pixText->setReadOnly(true);
+    m_pixText->setFocusPolicy(Qt::NoFocus);
+    m_pixText->setToolTip(QStringLiteral("PIX Copia e Cola: tecle F10 para copiar"));
+    m_pixCopy = new QPushButton(QStringLiteral("Copiar (F10)"));
+    m_pixCopy->setObjectName(QStringLiteral("BtCopiarPix"));
+    m_pixCopy->setToolTip(QStringLiteral("Copiar o PIX Copia e Cola"));
+    m_pixCopy->setFocusPolicy(Qt::NoFocus);
+    connect(m_pixCopy, &QPushButton::clicked, this, &TFormFrenteCaixa::copyPix);
+    auto* copy = new QHBoxLayout;
+    copy->addWidget(m_pixText, 1);
+    copy->addWidget(m_pixCopy);
+    layout->addWidget(m_pixCode);
+    layout->addWidget(m_pixCaption);
+    layout->addLayout(copy);
+    layout->addStretch();
+    m_pixPanel->setFixedWidth(PixPanelWidth);
+    m_pixPanel->hide();
+    return m_pixPanel;
 }
 
 QWidget* TFormFrenteCaixa::buildPasswordPanel() {
@@ -510,6 +564,7 @@ void TFormFrenteCaixa::showSale() {
     }
     if (!items.isEmpty())
         m_grid->selectRow(static_cast<int>(items.size()) - 1);
+    showPix();
 }
 
 void TFormFrenteCaixa::showCustomer() {
@@ -533,6 +588,50 @@ void TFormFrenteCaixa::showStatus(const Till::Status& status) {
 
 void TFormFrenteCaixa::showChange() {
     m_change->setText(m_till.changeText(m_received->text()));
+}
+
+// The code is drawn at four pixels a module (about 1 mm on an ordinary screen) for a phone to
+// read it from a step away.
+void TFormFrenteCaixa::showPix() {
+    const Till::PixDisplay display = m_till.pixDisplay();
+    m_pixPanel->setVisible(display.chosen && !m_paymentPanel->isHidden());
+    if (!display.charge) {
+        m_pixCode->clear();
+        m_pixCaption->setText(display.note);
+        m_pixText->clear();
+        m_pixCopy->setEnabled(false);
+        return;
+    }
+    const QString payload = display.charge->payload();
+    // Four pixels a module, or three for the largest symbols (the longest keys), so the panel
+    // keeps its height.
+    const std::optional<BarcodeSymbol> symbol = QrEncoder::encode(payload, 1.0);
+    const int modules = symbol ? qRound(1.0 / symbol->moduleWidth) : 1;
+    const int pixels = std::clamp(PixCodeSide / modules, 3, 4);
+    const qreal ratio = devicePixelRatioF();
+    QImage code = QrEncoder::image(payload, qRound(pixels * ratio));
+    code.setDevicePixelRatio(ratio);
+    m_pixCode->setPixmap(QPixmap::fromImage(code));
+    // The heading and the amount share a line, so the code fits beside the payment panel.
+    QStringList caption = display.charge->caption();
+    if (caption.size() == 3) {
+        const QString amount = caption.takeAt(1);
+        caption[0] += QStringLiteral("  ") + amount;
+    }
+    // A key too long for the panel (an e-mail of up to 77 characters) is shortened in the middle
+    // here only; the code and the copy-and-paste text carry it whole, and so does the hint.
+    m_pixCaption->setToolTip(caption.last());
+    const int room = PixPanelWidth - 2 * (PixMargin + m_pixPanel->frameWidth());
+    caption.last() = m_pixCaption->fontMetrics().elidedText(caption.last(), Qt::ElideMiddle, room);
+    m_pixCaption->setText(caption.join(QLatin1Char('\n')));
+    m_pixText->setText(payload);
+    m_pixText->setCursorPosition(0);
+    m_pixCopy->setEnabled(true);
+}
+
+void TFormFrenteCaixa::copyPix() {
+    if (!m_pixPanel->isHidden() && !m_pixText->text().isEmpty())
+        QGuiApplication::clipboard()->setText(m_pixText->text());
 }
 
 void TFormFrenteCaixa::resetEntry() {
@@ -633,6 +732,9 @@ bool TFormFrenteCaixa::handleKey(QObject* watched, QKeyEvent* event) {
         return true;
     case Qt::Key_F9:
         confirmCustomerPanel();
+        return true;
+    case Qt::Key_F10:
+        copyPix();
         return true;
     case Qt::Key_F11:
         closeSale();
@@ -932,6 +1034,8 @@ void TFormFrenteCaixa::closeDiscount() {
 void TFormFrenteCaixa::paymentKey() {
     m_paymentPanel->setVisible(m_paymentPanel->isHidden());
     m_paymentButton->setChecked(!m_paymentPanel->isHidden());
+    if (m_paymentPanel->isHidden())
+        m_pixPanel->hide();
     if (!m_paymentPanel->isHidden()) {
         run([this] {
             selectCurrentForm();
@@ -952,6 +1056,7 @@ void TFormFrenteCaixa::selectCurrentForm() {
     for (int i = 0; i < Till::paymentForms().size(); ++i)
         if (Till::paymentForms().at(i).word == word)
             m_forms->button(i)->setChecked(true);
+    showPix();
 }
 
 void TFormFrenteCaixa::finalise() {
@@ -978,6 +1083,7 @@ void TFormFrenteCaixa::paymentChosen(int index) {
         const Till::Refusal refusal = m_till.choosePayment(Till::paymentForms().at(index).word);
         if (refusal.refused())
             inform(refusal.message);
+        showPix();
         m_received->setFocus();
         m_received->selectAll();
     });

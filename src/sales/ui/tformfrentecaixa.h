@@ -14,6 +14,7 @@
 
 class QButtonGroup;
 class QFocusEvent;
+class QFrame;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -59,6 +60,7 @@ private:
     QWidget* buildCustomerPanel();
     QWidget* buildDiscountPanel();
     QWidget* buildPaymentPanel();
+    QWidget* buildPixPanel();
     QWidget* buildPasswordPanel();
     QWidget* buildEntryRow();
     QWidget* buildSideBar();
@@ -81,6 +83,8 @@ private:
     void showCustomer();
     void showStatus(const Till::Status& status);
     void showChange();
+    void showPix();
+    void copyPix();
     void resetEntry();
     void openTill();
 
@@ -151,6 +155,12 @@ private:
     QButtonGroup* m_forms = nullptr;
     QLineEdit* m_received = nullptr;
     QPushButton* m_paymentButton = nullptr;
+
+    QFrame* m_pixPanel = nullptr;
+    QLabel* m_pixCode = nullptr;
+    QLabel* m_pixCaption = nullptr;
+    QLineEdit* m_pixText = nullptr;
+    QPushButton* m_pixCopy = nullptr;
 
     QGroupBox* m_passwordPanel = nullptr;
     QLineEdit* m_password = nullptr;
