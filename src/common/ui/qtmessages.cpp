@@ -2,10 +2,16 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSpacerItem>
+#include <QStyle>
+
+#include "common/ui/windowtitle.h"
 
 namespace {
 
@@ -74,6 +80,14 @@ Messages::Button QtMessages::ask(const Prompt& prompt) {
             box.addButton(toStandard(b));
     if (prompt.defaultButton != Button::None)
         box.setDefaultButton(toStandard(prompt.defaultButton));
+    // A box sizes itself to its text, so a short text left the desktop cutting the title
+    // ("Confirmaç... — Balcora"); a box keeps no minimum width, but its layout keeps a spacer.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        grid->addItem(new QSpacerItem(titleBarWidth(&box) - margins.left() - margins.right(), 0,
+                                      QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     const int pressed = box.exec();
     for (Button b : order)
         if (pressed == toStandard(b))
@@ -83,13 +97,21 @@ Messages::Button QtMessages::ask(const Prompt& prompt) {
 
 std::optional<QString> QtMessages::input(const QString& title, const QString& label,
                                          const QString& initial, Echo echo) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        frontWindow(m_parent), title, label,
-        echo == Echo::Password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(frontWindow(m_parent));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(echo == Echo::Password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(initial);
+    // The dialog's layout sets its size from its contents, so the label holds the width.
+    if (auto* text = dialog.findChild<QLabel*>()) {
+        const QStyle* style = dialog.style();
+        text->setMinimumWidth(titleBarWidth(&dialog) -
+                              style->pixelMetric(QStyle::PM_LayoutLeftMargin) -
+                              style->pixelMetric(QStyle::PM_LayoutRightMargin));
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString QtMessages::openFileName(const QString& title, const QString& folder,

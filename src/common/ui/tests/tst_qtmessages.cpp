@@ -8,6 +8,7 @@
 
 #include "common/ui/portuguesetranslations.h"
 #include "common/ui/qtmessages.h"
+#include "common/ui/windowtitle.h"
 #include "support/activewindow.h"
 
 class TestQtMessages : public QObject {
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void answersComeBackAsButtons();
     void dialogsStandInFrontOfTheModalWindow_data();
     void dialogsStandInFrontOfTheModalWindow();
+    void boxesShowTheirWholeTitle_data();
+    void boxesShowTheirWholeTitle();
 };
 
 void TestQtMessages::standardButtonsSpeakPortuguese() {
@@ -98,6 +101,37 @@ void TestQtMessages::dialogsStandInFrontOfTheModalWindow() {
     QCOMPARE(shownOver, &login);
     if (!inputBox)
         QVERIFY(staysOnTop);
+}
+
+void TestQtMessages::boxesShowTheirWholeTitle_data() {
+    QTest::addColumn<bool>("inputBox");
+    QTest::newRow("message box") << false;
+    QTest::newRow("input box") << true;
+}
+
+// A short text makes a narrow box, and the desktop cuts what its title bar cannot hold.
+void TestQtMessages::boxesShowTheirWholeTitle() {
+    QFETCH(bool, inputBox);
+    QtMessages messages;
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        width = box->width();
+        needed = titleBarWidth(box);
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            message->button(QMessageBox::Ok)->click();
+        else if (auto* input = qobject_cast<QInputDialog*>(box))
+            input->reject();
+    });
+    const QString title = QStringLiteral("Confirmação das Alterações");
+    if (inputBox)
+        messages.input(title, QStringLiteral("Nº:"), {}, Messages::Echo::Normal);
+    else
+        messages.inform(QStringLiteral("Ok!"), title);
+    QVERIFY(needed > 0);
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
 }
 
 QTEST_MAIN(TestQtMessages)
