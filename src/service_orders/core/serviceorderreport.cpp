@@ -14,7 +14,7 @@ namespace {
 
 constexpr double Width = 190; // printable width of A4 portrait with 10 mm margins
 constexpr double Line = 5;
-// The PIX code stands under the totals box, in a column as wide as the box.
+// The PIX code stands below the totals box, in a column as wide as the box.
 constexpr double PixLeft = 120;
 constexpr double PixTop = 23;
 constexpr double PixSide = 30;
@@ -303,9 +303,11 @@ void ServiceOrderReport::orderSummary() {
     const ReportSum& gross = m_definition.sum(QStringLiteral("SubTotal"));
     const std::optional<PixCharge> pix =
         m_data.pixCharge(OrderMoney::orderTotal(m_data.grossTotal(), discount));
-    // Beside the code the footer keeps to its left; the signatures go below it.
+    // The code stands beside the receipt date, under the footer: a long footer moves both down
+    // together. The signatures go below it.
+    constexpr double receipt = 31;
     const double signatures =
-        pix ? std::max(45.0, PixTop + PixReportBlock::height(PixSide) + 4) : 45;
+        pix ? std::max(45.0, receipt + PixReportBlock::height(PixSide) + 4) : 45;
     auto& summary = m_definition.summary(signatures + 7);
     summary.line({0, 0}, {Width, 0});
     entryForecast(summary, order);
@@ -330,10 +332,10 @@ void ServiceOrderReport::orderSummary() {
         .setAlignment(right)
         .setBold();
 
-    summary.memo(m_data.orderFooter, {0, 23, pix ? PixLeft - 4 : Width, Line}).setWordWrap();
-    summary.text(QStringLiteral("Recebemos: _______/_______/______"), {0, 31, 100, Line});
+    summary.memo(m_data.orderFooter, {0, 23, Width, Line}).setWordWrap();
+    summary.text(QStringLiteral("Recebemos: _______/_______/______"), {0, receipt, 100, Line});
     if (pix)
-        PixReportBlock::add(summary, {PixLeft, PixTop}, Width - PixLeft, PixSide, *pix);
+        PixReportBlock::add(summary, {PixLeft, receipt}, Width - PixLeft, PixSide, *pix);
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
     summary.line({5, signatures}, {85, signatures});
     summary.text(QStringLiteral("Assinatura do Cliente"), {5, signatures + 1, 80, Line})

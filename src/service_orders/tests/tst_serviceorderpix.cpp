@@ -67,6 +67,7 @@ private Q_SLOTS:
     void printedCouponCarriesTheCode();
     void printedPagesScan_data();
     void printedPagesScan();
+    void aLongFooterMovesTheWholeCode();
 
 private:
     // Order 000012 of 150,00 + 0,5 × 30,01 (15,01 to the cent) less 5,00: 160,01.
@@ -344,6 +345,40 @@ void TestServiceOrderPix::printedPagesScan() {
     for (const RenderedPage::Text* text : rendered.pages.at(pageWithCode).texts())
         amounts += text->text.endsWith(QLatin1String("160,01"));
     QCOMPARE(amounts, 2);
+}
+
+void TestServiceOrderPix::aLongFooterMovesTheWholeCode() {
+    setPix(Key);
+    const QString footer = QStringLiteral("Garantia de 90 dias para peças e serviços, contados da "
+                                          "entrega; equipamentos não retirados em 90 dias serão "
+                                          "considerados abandonados. ")
+                               .repeated(4);
+    Query::run(m_test->db(), QStringLiteral(R"(UPDATE "tb_mensagems" SET "Mensagem1" = :texto)"),
+               {{QStringLiteral(":texto"), footer}});
+    const RenderedReport rendered = render(Layout::Order, order());
+    QCOMPARE(rendered.pageCount(), 1);
+    const RenderedPage& page = rendered.pages.front();
+    QCOMPARE(rendered.barcodes.size(), size_t(1));
+    const RenderedPage::Barcode* symbol = nullptr;
+    for (const RenderedPage::Primitive& primitive : page.primitives)
+        if (const auto* placed = std::get_if<RenderedPage::Barcode>(&primitive))
+            symbol = placed;
+    QVERIFY(symbol);
+    const double bottom = symbol->y + rendered.barcodes.front().size.height();
+    float footerEnd = 0;
+    for (const RenderedPage::Text* text : page.texts())
+        if (text->text.contains(QStringLiteral("abandonados")))
+            footerEnd = std::max(footerEnd, text->y + text->height);
+    // The footer wraps over the whole width above the code, whose caption follows the symbol.
+    QVERIFY2(footerEnd > 0 && footerEnd <= symbol->y,
+             qPrintable(QStringLiteral("%1 %2").arg(footerEnd).arg(symbol->y)));
+    const RenderedPage::Text* heading = page.findText(QStringLiteral("Pague com PIX"));
+    QVERIFY(heading);
+    QVERIFY2(qAbs(heading->y - bottom) < 0.01, qPrintable(QString::number(heading->y - bottom)));
+    const RenderedPage::Text* key = page.findText(QStringLiteral("Chave: ") + Key);
+    const RenderedPage::Text* signature = page.findText(QStringLiteral("Assinatura do Cliente"));
+    QVERIFY(key && signature);
+    QVERIFY(signature->y > key->y + key->height);
 }
 
 QTEST_MAIN(TestServiceOrderPix)
