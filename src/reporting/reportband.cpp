@@ -77,3 +77,8 @@ ReportItem& ReportBand::qrCode(const QString& text, const QRectF& rect) {
     return add(ReportItem(ReportItem::Shape::QrCode, ReportItem::Content::Literal, rect))
         .setText(text);
 }
+
+ReportItem& ReportBand::qrCodeField(const QString& field, const QRectF& rect) {
+    return add(ReportItem(ReportItem::Shape::QrCode, ReportItem::Content::Field, rect))
+        .setText(field);
+}

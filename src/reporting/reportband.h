@@ -63,6 +63,8 @@ public:
     // A QR symbol carrying the text: the largest square the item holds, quiet zone included,
     // centred in it. An empty text draws nothing.
     ReportItem& qrCode(const QString& text, const QRectF& rect);
+    // The same, carrying the field's text on each row (an empty field draws nothing).
+    ReportItem& qrCodeField(const QString& field, const QRectF& rect);
 
 protected:
     ReportBand(Kind kind, double height, ReportDefinition& report, const SubDetailBand* owner);

@@ -1,7 +1,10 @@
 #include "finance/core/paymentbooklet.h"
 
+#include "common/numberformat.h"
 #include "data/cursor.h"
 #include "finance/core/accountrules.h"
+#include "pix/core/pixreportblock.h"
+#include "pix/core/pixsettings.h"
 #include "reporting/pagesetup.h"
 
 using namespace AccountRules;
@@ -15,24 +18,34 @@ constexpr double StubWidth = 35;
 constexpr double WideLeft = 40;
 constexpr double WideWidth = 142;
 constexpr double ColumnWidth = 33;
+// The PIX code's column, at the right of the purchase and left of the amounts.
+constexpr double PixWidth = 36;
+constexpr double PixTop = 1;
+constexpr double PixSide = 28;
+
+const QString Notes = QStringLiteral("Observacoes");
+// The code of each leaf and its caption, computed when the list is copied.
+const PixReportBlock::Fields PixFields{QStringLiteral("PixCodigo"), QStringLiteral("PixTitulo"),
+                                       QStringLiteral("PixValor"), QStringLiteral("PixChave")};
+
+// The fields copied from the list, in the order of the rows; the code's fields follow them.
+const QStringList& copiedFields() {
+    static const QStringList fields{DueDate, IssueDate, Instalment, Code,
+                                    Amount,  Name,      Reference,  Notes};
+    return fields;
+}
 
 const Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
 
 } // namespace
 
-PaymentBooklet::PaymentBooklet(const Cursor& list)
-    : m_rows({DueDate, IssueDate, Instalment, Code, Amount, Name, Reference,
-              QStringLiteral("Observacoes")}) {
+PaymentBooklet::PaymentBooklet(const Cursor& list, const PixSettings& pix)
+    : m_rows(copiedFields() +
+             QStringList{PixFields.payload, PixFields.heading, PixFields.amount, PixFields.key}) {
     m_rows.setFormat(Code, QStringLiteral("000000"));
     m_rows.setFormat(Instalment, QStringLiteral("000000"));
     m_rows.setFormat(Amount, QStringLiteral("###,##0.00"));
-    const int count = list.isOpen() ? list.recordCount() : 0;
-    for (int row = 1; row <= count; ++row) {
-        QVariantList values;
-        for (const QString& field : m_rows.fields())
-            values << list.valueAt(row, field);
-        m_rows.append(values);
-    }
+    const bool withPix = copy(list, pix);
 
     m_definition.setTitle(Title);
     m_definition.setPage(PageSetup::a4().withMargins(10));
@@ -43,7 +56,44 @@ PaymentBooklet::PaymentBooklet(const Cursor& list)
     m_definition.titleBand(11);
     auto& leaf = m_definition.detail(LeafHeight);
     stub(leaf);
-    wide(leaf);
+    wide(leaf, withPix);
+}
+
+QString PaymentBooklet::pixTransactionId(const QVariant& document, const QVariant& instalment) {
+    const QString numbers = NumberFormat::format(document.toDouble(), QStringLiteral("000000")) +
+                            QLatin1Char('P') +
+                            NumberFormat::format(instalment.toDouble(), QStringLiteral("000"));
+    const QString id = QStringLiteral("CARNE") + numbers;
+    return id.size() <= PixCharge::TransactionIdWidth ? id : numbers;
+}
+
+bool PaymentBooklet::copy(const Cursor& list, const PixSettings& pix) {
+    const PixSettings::Values settings = pix.read();
+    const bool printed = settings.onPrintouts && !settings.key.isEmpty();
+    const QString name = printed ? pix.receiverName(settings) : QString();
+    const QString city = printed ? pix.receiverCity(settings) : QString();
+    bool carried = false;
+    const int count = list.isOpen() ? list.recordCount() : 0;
+    for (int row = 1; row <= count; ++row) {
+        QVariantList values;
+        for (const QString& field : copiedFields())
+            values << list.valueAt(row, field);
+        // A paid instalment asks for nothing more.
+        const std::optional<PixCharge> charge =
+            !printed || isPaid(list.valueAt(row, PaymentDate))
+                ? std::nullopt
+                : PixCharge::make(
+                      settings.key, name, city,
+                      pixTransactionId(list.valueAt(row, Code), list.valueAt(row, Instalment)),
+                      list.valueAt(row, Amount).toDouble());
+        if (charge) {
+            const QStringList caption = charge->caption();
+            values << charge->payload() << caption.at(0) << caption.at(1) << caption.at(2);
+            carried = true;
+        }
+        m_rows.append(values);
+    }
+    return carried;
 }
 
 // The stub: heading, then one framed cell per value, top to bottom.
@@ -73,20 +123,21 @@ void PaymentBooklet::stub(ReportBand& leaf) {
 }
 
 // The wide part: the customer, the purchase and the notes, with the amounts in a column at its
-// right edge.
-void PaymentBooklet::wide(ReportBand& leaf) {
+// right edge and, with PIX, the code in a column beside them.
+void PaymentBooklet::wide(ReportBand& leaf, bool pix) {
     const double left = WideLeft;
     const double columnLeft = left + WideWidth - ColumnWidth;
+    const double purchaseRight = pix ? columnLeft - PixWidth : columnLeft;
     leaf.rectangle({left, 0, WideWidth, LeafFrame});
     leaf.line({columnLeft, 0}, {columnLeft, 48});
 
     leaf.text(QStringLiteral("Cliente:"), {left + 2, 2, 14, 5}).setBold();
-    leaf.field(Name, {left + 16, 2, columnLeft - left - 18, 5});
-    leaf.line({left, 9}, {columnLeft, 9});
+    leaf.field(Name, {left + 16, 2, purchaseRight - left - 18, 5});
+    leaf.line({left, 9}, {purchaseRight, 9});
     leaf.text(QStringLiteral("Referência"), {left + 2, 10, 40, 3.5}).setFontSize(6);
-    leaf.field(Reference, {left + 2, 13.5, columnLeft - left - 4, 5});
-    leaf.line({left, 20}, {columnLeft, 20});
-    const double third = (columnLeft - left) / 3;
+    leaf.field(Reference, {left + 2, 13.5, purchaseRight - left - 4, 5});
+    leaf.line({left, 20}, {purchaseRight, 20});
+    const double third = (purchaseRight - left) / 3;
     const QList<std::pair<QString, QString>> purchase{
         {QStringLiteral("Data Compra"), IssueDate},
         {QStringLiteral("Nº Documento"), Code},
@@ -99,7 +150,12 @@ void PaymentBooklet::wide(ReportBand& leaf) {
         leaf.text(purchase.at(i).first, {x + 2, 21, third - 4, 3.5}).setFontSize(6);
         leaf.field(purchase.at(i).second, {x + 2, 24.5, third - 4, 5});
     }
-    leaf.line({left, 31}, {columnLeft, 31});
+    leaf.line({left, 31}, {purchaseRight, 31});
+    if (pix) {
+        leaf.line({purchaseRight, 0}, {purchaseRight, 48});
+        PixReportBlock::addFields(leaf, {purchaseRight + 1, PixTop}, PixWidth - 2, PixSide,
+                                  PixFields);
+    }
 
     const double cell = 48.0 / 5;
     const QList<std::pair<QString, QString>> amounts{
@@ -123,5 +179,5 @@ void PaymentBooklet::wide(ReportBand& leaf) {
     leaf.line({left, 48}, {left + WideWidth, 48});
     leaf.text(QStringLiteral("Observações:"), {left + 2, 49, 30, 3.5}).setFontSize(6);
     // Held to its box: a long note never pushes the next leaf off its place.
-    leaf.memoField(QStringLiteral("Observacoes"), {left + 2, 53, 138, 13}).setFixedHeight();
+    leaf.memoField(Notes, {left + 2, 53, 138, 13}).setFixedHeight();
 }

@@ -6,6 +6,7 @@
 #include "finance/core/instalmentplan.h"
 #include "finance/core/ledgerbook.h"
 #include "finance/core/paymentbooklet.h"
+#include "pix/core/pixsettings.h"
 #include "reporting/renderedreport.h"
 #include "reporting/reportrenderer.h"
 #include "support/testcontext.h"
@@ -218,7 +219,7 @@ void TestInstalments::twoInstalmentsOnOneBookletPage() {
                     m_test->messages());
     book.open();
     QCOMPARE(book.count(), 2);
-    const PaymentBooklet booklet(book.list());
+    const PaymentBooklet booklet(book.list(), PixSettings(m_test->db()));
     QCOMPARE(booklet.definition().page().size(), QSizeF(210, 297));
     QCOMPARE(booklet.definition().page().margins, QMarginsF(10, 10, 10, 10));
     const RenderedReport out = ReportRenderer::render(booklet.definition(), m_test->clock());
@@ -255,7 +256,7 @@ void TestInstalments::threeLeavesToAPage() {
     LedgerBook book(LedgerProfile::receivables(), m_test->db(), m_test->clock(),
                     m_test->messages());
     book.open();
-    const PaymentBooklet booklet(book.list());
+    const PaymentBooklet booklet(book.list(), PixSettings(m_test->db()));
     const RenderedReport out = ReportRenderer::render(booklet.definition(), m_test->clock());
     QCOMPARE(out.pageCount(), 2);
     const auto leaves = [&](int page) {
@@ -279,7 +280,7 @@ void TestInstalments::aLongNoteStaysInItsBox() {
     LedgerBook book(LedgerProfile::receivables(), m_test->db(), m_test->clock(),
                     m_test->messages());
     book.open();
-    const PaymentBooklet booklet(book.list());
+    const PaymentBooklet booklet(book.list(), PixSettings(m_test->db()));
     const RenderedReport out = ReportRenderer::render(booklet.definition(), m_test->clock());
     QCOMPARE(out.pageCount(), 1);
     QList<float> tops;
@@ -302,7 +303,7 @@ void TestInstalments::anEmptyListStillPrints() {
     LedgerBook book(LedgerProfile::receivables(), m_test->db(), m_test->clock(),
                     m_test->messages());
     book.open();
-    const PaymentBooklet booklet(book.list());
+    const PaymentBooklet booklet(book.list(), PixSettings(m_test->db()));
     const RenderedReport out = ReportRenderer::render(booklet.definition(), m_test->clock());
     QCOMPARE(out.pageCount(), 1);
     QCOMPARE(out.title, text("Carnê"));

@@ -28,6 +28,7 @@
 #include "finance/core/loancalculator.h"
 #include "finance/core/paymentbooklet.h"
 #include "finance/ui/popupcombobox.h"
+#include "pix/core/pixsettings.h"
 #include "shell/ui/lettercasevalidator.h"
 #include "finance/core/maskedtablemodel.h"
 #include "shell/core/appcontext.h"
@@ -356,7 +357,7 @@ void Tfreceber::generateInstalments() {
 }
 
 void Tfreceber::printBooklet() {
-    const PaymentBooklet booklet(m_book->list());
+    const PaymentBooklet booklet(m_book->list(), PixSettings(m_context.db));
     showReport(booklet.definition(), ReportPreview::Zoom::WholePage);
 }
 

@@ -5,6 +5,7 @@
 
 #include "reporting/pdfexporter.h"
 #include "reporting/qrencoder.h"
+#include "reporting/recordlist.h"
 #include "reporting/renderedreport.h"
 #include "reporting/reportdefinition.h"
 #include "reporting/reportrenderer.h"
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void pictureScans();
     void reportItemScansFromThePdf();
     void reportItemIsCentredInItsBox();
+    void fieldItemDrawsEachRowsSymbol();
 };
 
 void TestQrEncoder::symbolIsASquareWithItsQuietZone_data() {
@@ -153,6 +155,29 @@ void TestQrEncoder::reportItemIsCentredInItsBox() {
     const QPointF origin = placed->origin() - rendered.page.printableRect().topLeft();
     QCOMPARE(origin.x(), 25.0);
     QCOMPARE(origin.y(), 5.0);
+}
+
+void TestQrEncoder::fieldItemDrawsEachRowsSymbol() {
+    RecordList rows({QStringLiteral("Codigo")});
+    rows.append({QStringLiteral("PARCELA 1")}).append({QString()}).append({Long});
+    ReportDefinition report;
+    report.setPage(PageSetup::custom(100, 200));
+    report.setSource(&rows);
+    report.detail(40).qrCodeField(QStringLiteral("Codigo"), {0, 5, 30, 30});
+    FixedClock clock;
+    const RenderedReport rendered = ReportRenderer::render(report, clock);
+    QCOMPARE(rendered.pageCount(), 1);
+    // Each row draws what its field holds, 40 mm below the one before; an empty one draws none.
+    QStringList drawn;
+    QList<double> tops;
+    for (const RenderedPage::Primitive& primitive : rendered.pages.at(0).primitives) {
+        const auto* placed = std::get_if<RenderedPage::Barcode>(&primitive);
+        QVERIFY(placed);
+        drawn << rendered.barcodes.at(size_t(placed->symbol)).code;
+        tops << placed->y - rendered.page.printableRect().top();
+    }
+    QCOMPARE(drawn, (QStringList{QStringLiteral("PARCELA 1"), Long}));
+    QCOMPARE(tops, (QList<double>{5, 85}));
 }
 
 QTEST_MAIN(TestQrEncoder)

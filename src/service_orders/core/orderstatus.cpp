@@ -5,6 +5,7 @@
 const QString OrderStatus::ServiceOrder = QStringLiteral("PV");
 const QString OrderStatus::Quote = QStringLiteral("OC");
 const QString OrderStatus::Open = QStringLiteral("EM ABERTO");
+const QString OrderStatus::Cancelled = QStringLiteral("CANCELADO");
 const QString OrderStatus::Finalised = QStringLiteral("FINALIZADO");
 const QString OrderStatus::DefaultPayment = QStringLiteral("DINHEIRO");
 
@@ -12,7 +13,7 @@ const QStringList& OrderStatus::statuses() {
     static const QStringList list{
         Open,
         QStringLiteral("PENDENTE"),
-        QStringLiteral("CANCELADO"),
+        Cancelled,
         QStringLiteral("ABANDONADA PELO CLIENTE"),
         QStringLiteral("ENTREGUE"),
         QStringLiteral("RETORNOU"),

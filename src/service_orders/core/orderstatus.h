@@ -12,6 +12,7 @@ public:
     static const QString ServiceOrder;   // "PV"
     static const QString Quote;          // "OC"
     static const QString Open;           // "EM ABERTO"
+    static const QString Cancelled;      // "CANCELADO": its printouts ask for no payment
     static const QString Finalised;      // "FINALIZADO", which locks the order
     static const QString DefaultPayment; // "DINHEIRO"
 

@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/numberformat.h"
+#include "pix/core/pixreceipt.h"
 #include "service_orders/core/fieldlabels.h"
 #include "service_orders/core/serviceorderreportdata.h"
 
@@ -90,6 +91,9 @@ ReceiptDocument ServiceOrderCoupon::order(const ServiceOrderReportData& data, co
     coupon.line(QStringLiteral("             ASSINATURA CLIENTE         "));
     coupon.line(QStringLiteral("---------------------------------------_"));
     coupon.line(QStringLiteral("         AGRADECEMOS A PREFERENCIA !    "));
+    if (const std::optional<PixCharge> pix =
+            data.pixCharge(order.number(QStringLiteral("VrTotal"))))
+        PixReceipt::append(coupon, *pix, model);
     coupon.ending(model);
     return coupon;
 }

@@ -9,7 +9,9 @@
 struct ServiceOrderReportData;
 
 // The two 40-column coupons of a service order for the receipt printer: the order coupon and
-// the delivery-receipt coupon, each ended by the printer model's sequence.
+// the delivery-receipt coupon, each ended by the printer model's sequence. The order coupon of an
+// order that asks to be paid ends with the PIX code for its amount to pay; the delivery receipt
+// states no amount and carries none.
 class ServiceOrderCoupon {
 public:
     // The captions the coupons put before the equipment, the serial number and the defect.

@@ -2,14 +2,22 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include "common/numberformat.h"
+#include "pix/core/pixreportblock.h"
 #include "reporting/pagesetup.h"
 #include "reporting/reportcontext.h"
+#include "service_orders/core/ordermoney.h"
 
 namespace {
 
 constexpr double Width = 190; // printable width of A4 portrait with 10 mm margins
 constexpr double Line = 5;
+// The PIX code stands below the totals box, in a column as wide as the box.
+constexpr double PixLeft = 120;
+constexpr double PixTop = 23;
+constexpr double PixSide = 30;
 const QString PriceFormat = QStringLiteral("######0.00");
 const QString ItemFields[] = {QStringLiteral("Descricao"), QStringLiteral("Qtd"),
                               QStringLiteral("ValorUni"), QStringLiteral("SubTotal")};
@@ -293,7 +301,14 @@ void ServiceOrderReport::orderSummary() {
     const QString mask = QStringLiteral("###,##0.00");
     const double discount = order.number(QStringLiteral("Desconto"));
     const ReportSum& gross = m_definition.sum(QStringLiteral("SubTotal"));
-    auto& summary = m_definition.summary(52);
+    const std::optional<PixCharge> pix =
+        m_data.pixCharge(OrderMoney::orderTotal(m_data.grossTotal(), discount));
+    // The code stands beside the receipt date, under the footer: a long footer moves both down
+    // together. The signatures go below it.
+    constexpr double receipt = 31;
+    const double signatures =
+        pix ? std::max(45.0, receipt + PixReportBlock::height(PixSide) + 4) : 45;
+    auto& summary = m_definition.summary(signatures + 7);
     summary.line({0, 0}, {Width, 0});
     entryForecast(summary, order);
     labelled(summary, QStringLiteral("Atendente:"), order.text(QStringLiteral("Atendente")), 0, 8,
@@ -318,12 +333,15 @@ void ServiceOrderReport::orderSummary() {
         .setBold();
 
     summary.memo(m_data.orderFooter, {0, 23, Width, Line}).setWordWrap();
-    summary.text(QStringLiteral("Recebemos: _______/_______/______"), {0, 31, 100, Line});
+    summary.text(QStringLiteral("Recebemos: _______/_______/______"), {0, receipt, 100, Line});
+    if (pix)
+        PixReportBlock::add(summary, {PixLeft, receipt}, Width - PixLeft, PixSide, *pix);
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
-    summary.line({5, 45}, {85, 45});
-    summary.text(QStringLiteral("Assinatura do Cliente"), {5, 46, 80, Line}).setAlignment(centre);
-    summary.line({105, 45}, {185, 45});
-    summary.text(m_data.company.name, {105, 46, 80, Line}).setAlignment(centre);
+    summary.line({5, signatures}, {85, signatures});
+    summary.text(QStringLiteral("Assinatura do Cliente"), {5, signatures + 1, 80, Line})
+        .setAlignment(centre);
+    summary.line({105, signatures}, {185, signatures});
+    summary.text(m_data.company.name, {105, signatures + 1, 80, Line}).setAlignment(centre);
 }
 
 void ServiceOrderReport::quoteSummary() {
@@ -336,8 +354,10 @@ void ServiceOrderReport::quoteSummary() {
     labelled(summary, QStringLiteral("Atendente:"), order.text(QStringLiteral("Atendente")), 0, 8,
              20, 100);
     double y = 16;
+    std::optional<PixCharge> pix;
     if (values) {
         const double discount = order.number(QStringLiteral("Desconto"));
+        pix = m_data.pixCharge(OrderMoney::orderTotal(m_data.grossTotal(), discount));
         const ReportSum& gross = m_definition.sum(QStringLiteral("SubTotal"));
         const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
         summary.rectangle({120, 2, 70, 19});
@@ -360,10 +380,15 @@ void ServiceOrderReport::quoteSummary() {
             .setBold();
         y = 24;
     }
-    summary.text(QStringLiteral("NÃO TEM VALOR FISCAL"), {0, y, Width, 6})
+    // Beside the code the note is centred in what is left of the width.
+    summary.text(QStringLiteral("NÃO TEM VALOR FISCAL"), {0, y, pix ? PixLeft : Width, 6})
         .setAlignment(Qt::AlignHCenter | Qt::AlignTop)
         .setFontSize(11)
         .setBold();
+    if (pix) {
+        PixReportBlock::add(summary, {PixLeft, PixTop}, Width - PixLeft, PixSide, *pix);
+        summary.setHeight(PixTop + PixReportBlock::height(PixSide) + 1);
+    }
 }
 
 void ServiceOrderReport::deliverySummary() {
@@ -428,7 +453,10 @@ void ServiceOrderReport::layOutNarrow() {
         .setAlignment(right)
         .setCaption(QStringLiteral("Vr Item"));
 
-    auto& summary = m_definition.summary(22);
+    // The PIX code follows the totals, the remarks go below it.
+    const std::optional<PixCharge> pix = m_data.pixCharge(order.number(QStringLiteral("VrTotal")));
+    const double pixHeight = pix ? PixReportBlock::height(PixSide) + 1 : 0;
+    auto& summary = m_definition.summary(22 + pixHeight);
     summary.line({x, 1}, {x + w, 1});
     summary.text(QStringLiteral("TOTAL                     R$ :"), {x, 2, 44, h}).setBold();
     summary.sum(QStringLiteral("SubTotal"), {x + 44, 2, w - 44, h})
@@ -440,7 +468,10 @@ void ServiceOrderReport::layOutNarrow() {
     caption(summary, QStringLiteral("TOTAL PAGO R$ :"), {x, 10, 44, h});
     summary.text(order.text(QStringLiteral("VrTotal")), {x + 44, 10, w - 44, h})
         .setAlignment(right);
-    summary.line({x, 15}, {x + w, 15});
-    caption(summary, QStringLiteral("Obs:"), {x, 16, 7, h});
-    summary.memo(order.text(QStringLiteral("Obs")), {x + 7, 16, w - 7, h}).setWordWrap();
+    if (pix)
+        PixReportBlock::add(summary, {x, 15}, w, PixSide, *pix);
+    const double remarks = 15 + pixHeight;
+    summary.line({x, remarks}, {x + w, remarks});
+    caption(summary, QStringLiteral("Obs:"), {x, remarks + 1, 7, h});
+    summary.memo(order.text(QStringLiteral("Obs")), {x + 7, remarks + 1, w - 7, h}).setWordWrap();
 }

@@ -10,7 +10,9 @@
 
 // The page printouts of a service order or quote: four A4 layouts (the order with values, the
 // quote with and without values, the delivery receipt) and a narrow one for roll printers. Each
-// keeps a copy of the rows it prints, read when it is made.
+// keeps a copy of the rows it prints, read when it is made. The layouts that show the amount to
+// pay (the order, the quote with values, the narrow one) carry the PIX code for that amount
+// under it when the order asks to be paid.
 class ServiceOrderReport {
 public:
     enum class Layout {

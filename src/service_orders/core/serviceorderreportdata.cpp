@@ -2,10 +2,12 @@
 
 #include "data/cursor.h"
 #include "data/query.h"
+#include "pix/core/pixsettings.h"
 #include "registries/core/company.h"
 #include "service_orders/core/fieldlabels.h"
 #include "service_orders/core/footermessages.h"
 #include "service_orders/core/ordermoney.h"
+#include "service_orders/core/orderstatus.h"
 
 namespace {
 
@@ -67,6 +69,13 @@ void readShop(ServiceOrderReportData& data, Database& db) {
     const FooterMessages::Texts footers = FooterMessages::read(db);
     data.orderFooter = footers.order;
     data.deliveryFooter = footers.delivery;
+    const PixSettings pix(db);
+    const PixSettings::Values values = pix.read();
+    if (values.onPrintouts) {
+        data.pixReceiver.key = values.key.trimmed();
+        data.pixReceiver.receiverName = pix.receiverName(values);
+        data.pixReceiver.receiverCity = pix.receiverCity(values);
+    }
 }
 
 ServiceOrderReportData fromOrder(Database& db, const Cursor& orders,
@@ -113,4 +122,27 @@ double ServiceOrderReportData::grossTotal() const {
     for (const Item& item : items)
         total += item.subTotal();
     return OrderMoney::cents(total);
+}
+
+bool ServiceOrderReportData::asksToBePaid() const {
+    if (!found)
+        return false;
+    const QString status = order.text(QStringLiteral("Andamento"));
+    if (status == OrderStatus::Cancelled)
+        return false;
+    const bool quote = order.text(QStringLiteral("OsOc")) == OrderStatus::Quote;
+    return quote || status != OrderStatus::Finalised || order.isNull(QStringLiteral("DtOs"));
+}
+
+QString ServiceOrderReportData::pixTransactionId() const {
+    const bool quote = order.text(QStringLiteral("OsOc")) == OrderStatus::Quote;
+    return (quote ? QStringLiteral("ORC") : QStringLiteral("OS")) +
+           order.text(QStringLiteral("Codigo"));
+}
+
+std::optional<PixCharge> ServiceOrderReportData::pixCharge(double amount) const {
+    if (!asksToBePaid())
+        return std::nullopt;
+    return PixCharge::make(pixReceiver.key, pixReceiver.receiverName, pixReceiver.receiverCity,
+                           pixTransactionId(), amount);
 }

@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <optional>
+
+#include "pix/core/pixcharge.h"
 #include "registries/core/companydata.h"
 
 class Cursor;
@@ -13,7 +16,7 @@ class Database;
 
 // Everything the printouts of one service order or quote show, read once before a layout or a
 // coupon is built: the order row, the customer row of its code, the shop, the item lines, the
-// field labels as stored and the two footer texts.
+// field labels as stored, the two footer texts and the shop's PIX receiving data.
 struct ServiceOrderReportData {
     struct Item {
         QString description;  // `Descricao`
@@ -41,6 +44,9 @@ struct ServiceOrderReportData {
     QMap<QString, QString> storedLabels;
     QString orderFooter;    // `Mensagem1`
     QString deliveryFooter; // `Mensagem2`
+    // The key, name and city the PIX codes carry (no amount); no key when the settings have none
+    // or ask printouts not to carry the code.
+    PixCharge pixReceiver;
 
     // The order as it is stored.
     static ServiceOrderReportData read(Database& db, qint64 orderKey);
@@ -52,4 +58,14 @@ struct ServiceOrderReportData {
     bool hasCustomerCode() const { return found && !order.isNull(QStringLiteral("CodCliente")); }
     // The sum of the item subtotals, before the discount, in cents.
     double grossTotal() const;
+
+    // Whether the order still asks to be paid: an open order or quote does, a quote finalised
+    // too (it asks for what it quotes); a service order finalised with its receipt date is paid
+    // already, and a cancelled one asks for nothing.
+    bool asksToBePaid() const;
+    // "OS000012", or "ORC000012" for a quote: what the order's PIX code names.
+    QString pixTransactionId() const;
+    // The PIX code for an amount the printout shows as the amount to pay; nullopt when the
+    // order does not ask to be paid, when the printouts carry no code, or for no amount.
+    std::optional<PixCharge> pixCharge(double amount) const;
 };
