@@ -223,7 +223,8 @@ void TestRecordForm::theNavigatorFollowsThePosition() {
     m_form = new RecordForm(*m_cursor, *m_messages, m_window.get());
     for (int i = 0; i < 4; ++i)
         m_moves << new QToolButton(m_window.get());
-    m_form->setNavigator(m_moves[0], m_moves[1], m_moves[2], m_moves[3], false);
+    m_form->setNavigator(m_moves[0], m_moves[1], m_moves[2], m_moves[3],
+                         RecordForm::Moves::ByPositionWhileBrowsing);
     const auto states = [this] {
         QList<bool> list;
         for (QToolButton* b : std::as_const(m_moves))
