@@ -72,12 +72,14 @@ RecordForm::RecordForm(Cursor& cursor, Messages& messages, QObject* parent)
     };
     m_saver = [this] { return m_cursor->post(); };
     m_dropper = [this] { m_cursor->cancel(); };
+    m_isNewRow = [this] { return m_cursor->state() == Cursor::State::Insert; };
     // A row shown, started, written or left is untouched until the operator types into it.
     for (auto signal : {&Cursor::afterScroll, &Cursor::afterPost, &Cursor::afterCancel,
                         &Cursor::afterDelete, &Cursor::afterInsert}) {
         connect(&cursor, signal, this, [this] { m_edited = false; });
         connect(&cursor, signal, this, &RecordForm::showRow);
     }
+    connect(&cursor, &Cursor::afterEdit, this, [this] { m_edited = false; });
     connect(&cursor, &Cursor::fieldChanged, this, &RecordForm::showField);
     connect(&cursor, &Cursor::stateChanged, this, &RecordForm::updateButtons);
     // The rows were read again (another window wrote them, the order or the filter changed).
@@ -111,6 +113,10 @@ void RecordForm::setLeaving(Saver save, Dropper drop) {
     m_saver = std::move(save);
     if (drop)
         m_dropper = std::move(drop);
+}
+
+void RecordForm::setNewRowRule(Rule isNew) {
+    m_isNewRow = std::move(isNew);
 }
 
 bool RecordForm::run(const std::function<void()>& command) {
@@ -400,7 +406,7 @@ bool RecordForm::leave() {
         return false;
     if (!isEditing())
         return true;
-    if (m_cursor->state() == Cursor::State::Insert && !m_edited) {
+    if (!m_edited && m_isNewRow()) {
         run(m_dropper);
         return true;
     }

@@ -113,6 +113,8 @@ public:
     bool isEdited() const { return m_edited; }
     // What leaving does with a row being edited; by default a post, and a cancel.
     void setLeaving(Saver save, Dropper drop = {});
+    // Which row counts as new; by default one being inserted (a window may fill a blank row).
+    void setNewRowRule(Rule isNew);
     // Leaving the window (Esc, its close box, its exit button): the boxes are handed over; a new
     // row nothing was typed into is dropped; a row being edited goes through the window's save,
     // whose refusals show their message. False keeps the window open.
@@ -166,6 +168,7 @@ private:
     Refusal m_refusal;
     Saver m_saver;
     Dropper m_dropper;
+    Rule m_isNewRow;
     QList<Binding> m_bindings;
     QList<ButtonRule> m_rules;
     bool m_showing = false;
