@@ -91,6 +91,15 @@ LedgerWindow::LedgerWindow(const LedgerProfile& profile, AppContext& context, QW
             break;
         }
     });
+    // Leaving by the account's own rule: an untouched record is dropped, a typed one saved.
+    m_form->setLeaving(
+        [this] {
+            LedgerBook::Focus focus = LedgerBook::Focus::None;
+            const bool left = m_book->leave(&focus);
+            focusAfterRefusal(focus);
+            return left;
+        },
+        [this] { m_book->cancel(); });
     m_preview = [this](const ReportDefinition& definition, ReportPreview::Zoom zoom) {
         ReportPreview::run(definition, m_context.clock, m_context.messages, this, zoom);
     };
@@ -915,15 +924,8 @@ void LedgerWindow::changeEvent(QEvent* event) {
 }
 
 void LedgerWindow::reject() {
-    if (!m_form->commit())
-        return;
-    bool leaving = true;
-    LedgerBook::Focus focus = LedgerBook::Focus::None;
-    run([&] { leaving = m_book->leave(&focus); });
-    if (leaving)
+    if (m_form->leave())
         QDialog::reject();
-    else
-        focusAfterRefusal(focus);
 }
 
 void LedgerWindow::done(int result) {
