@@ -75,22 +75,8 @@ LedgerWindow::LedgerWindow(const LedgerProfile& profile, AppContext& context, QW
     m_form = new RecordForm(m_book->list(), m_context.messages, this);
     m_form->setWriter(
         [this](const QString& field, const QVariant& value) { m_book->setField(field, value); });
-    m_form->setMover([this](RecordForm::Step step) {
-        switch (step) {
-        case RecordForm::Step::First:
-            m_book->first();
-            break;
-        case RecordForm::Step::Prior:
-            m_book->prior();
-            break;
-        case RecordForm::Step::Next:
-            m_book->next();
-            break;
-        case RecordForm::Step::Last:
-            m_book->last();
-            break;
-        }
-    });
+    m_form->setMover([this] { m_book->first(); }, [this] { m_book->prior(); },
+                     [this] { m_book->next(); }, [this] { m_book->last(); });
     // Leaving by the account's own rule: an untouched record is dropped, a typed one saved.
     m_form->setLeaving(
         [this] {

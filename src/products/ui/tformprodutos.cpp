@@ -483,22 +483,8 @@ void TFormProdutos::connectEdits() {
     follows(m_cancel, &Products::Buttons::cancel);
     follows(m_search, &Products::Buttons::search);
     follows(m_report, &Products::Buttons::report);
-    m_form->setMover([this](RecordForm::Step step) {
-        switch (step) {
-        case RecordForm::Step::First:
-            m_products->first();
-            break;
-        case RecordForm::Step::Prior:
-            m_products->prior();
-            break;
-        case RecordForm::Step::Next:
-            m_products->next();
-            break;
-        case RecordForm::Step::Last:
-            m_products->last();
-            break;
-        }
-    });
+    m_form->setMover([this] { m_products->first(); }, [this] { m_products->prior(); },
+                     [this] { m_products->next(); }, [this] { m_products->last(); });
     // Filling a blank row is a new product all the same.
     m_form->setNewRowRule([this] { return m_products->isInserting(); });
     m_form->setLeaving([this] { return save(); }, [this] { m_products->cancel(); });

@@ -329,22 +329,8 @@ void TFormCadastro::bindFields() {
 
 void TFormCadastro::connectFields() {
     m_form->setNavigator(m_first, m_prior, m_next, m_last);
-    m_form->setMover([this](RecordForm::Step step) {
-        switch (step) {
-        case RecordForm::Step::First:
-            m_customers->first();
-            break;
-        case RecordForm::Step::Prior:
-            m_customers->prior();
-            break;
-        case RecordForm::Step::Next:
-            m_customers->next();
-            break;
-        case RecordForm::Step::Last:
-            m_customers->last();
-            break;
-        }
-    });
+    m_form->setMover([this] { m_customers->first(); }, [this] { m_customers->prior(); },
+                     [this] { m_customers->next(); }, [this] { m_customers->last(); });
     // Browsing follows the name list, and deleting the user's level: the rules are the registry's.
     const std::pair<QAbstractButton*, bool Customers::Buttons::*> rules[] = {
         {m_first, &Customers::Buttons::first},   {m_prior, &Customers::Buttons::prior},

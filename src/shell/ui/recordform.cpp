@@ -51,22 +51,8 @@ RecordForm::RecordForm(Cursor& cursor, Messages& messages, QObject* parent)
         if (m_cursor->edit())
             m_cursor->setValue(field, value);
     };
-    m_mover = [this](Step step) {
-        switch (step) {
-        case Step::First:
-            m_cursor->first();
-            break;
-        case Step::Prior:
-            m_cursor->prior();
-            break;
-        case Step::Next:
-            m_cursor->next();
-            break;
-        case Step::Last:
-            m_cursor->last();
-            break;
-        }
-    };
+    setMover([this] { m_cursor->first(); }, [this] { m_cursor->prior(); },
+             [this] { m_cursor->next(); }, [this] { m_cursor->last(); });
     m_refusal = [this](const QString&, const QString& text) {
         m_messages.warn(QStringLiteral("'%1' não é um número válido").arg(text.trimmed()));
     };
@@ -103,6 +89,25 @@ void RecordForm::setWriter(Writer writer) {
 
 void RecordForm::setMover(Mover mover) {
     m_mover = std::move(mover);
+}
+
+void RecordForm::setMover(Move first, Move prior, Move next, Move last) {
+    m_mover = [first, prior, next, last](Step step) {
+        switch (step) {
+        case Step::First:
+            first();
+            break;
+        case Step::Prior:
+            prior();
+            break;
+        case Step::Next:
+            next();
+            break;
+        case Step::Last:
+            last();
+            break;
+        }
+    };
 }
 
 void RecordForm::setRefusal(Refusal refusal) {

@@ -42,6 +42,7 @@ public:
     // How a typed value reaches the row; by default an edit is started on the cursor.
     using Writer = std::function<void(const QString& field, const QVariant& value)>;
     using Mover = std::function<void(Step)>;
+    using Move = std::function<void()>;
     // Shows why the text of a number or date box is not a value of its field.
     using Refusal = std::function<void(const QString& field, const QString& text)>;
     // Reads a number box's text; nullopt when it is not a number.
@@ -58,6 +59,8 @@ public:
     void setWriter(Writer writer);
     // Moves the navigator's buttons run; by default the cursor's own.
     void setMover(Mover mover);
+    // The same, one command a move (a controller's first(), prior(), next() and last()).
+    void setMover(Move first, Move prior, Move next, Move last);
     // By default a warning: "'x' não é um número válido", "'x' não é uma data válida".
     void setRefusal(Refusal refusal);
 
