@@ -50,13 +50,6 @@ QToolButton* captionedButton(const QString& name, const QString& caption, const 
     return button;
 }
 
-bool isEnter(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 NameListForm::NameListForm(QDialog& window, Cursor& cursor, Messages& messages,
@@ -172,7 +165,6 @@ NameListForm::NameListForm(QDialog& window, Cursor& cursor, Messages& messages,
     connect(edit, &QPushButton::clicked, this, &NameListForm::startRename);
     connect(remove, &QPushButton::clicked, this, [this] { run([this] { m_rules.remove(); }); });
     connect(post, &QToolButton::clicked, this, [this] { run([this] { m_rules.post(); }); });
-    // Enter runs the box's own command; it must not close the window as a default button would.
     window.installEventFilter(this);
     m_form->showRow();
 }
@@ -192,9 +184,11 @@ bool NameListForm::leave() {
 }
 
 bool NameListForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window && isEnter(event)) {
-        event->accept();
-        return true;
+    // Enter runs the box's own command; it must not close the window as a default button would.
+    if (watched == &m_window && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
     }
     return QObject::eventFilter(watched, event);
 }
