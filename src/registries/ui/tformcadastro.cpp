@@ -175,7 +175,6 @@ QWidget* TFormCadastro::buildRecordPage() {
 
     m_state = new QComboBox(page);
     m_state->setObjectName(QStringLiteral("CbUF"));
-    m_state->addItems(Customers::states());
     m_notes = new QPlainTextEdit(page);
     m_notes->setObjectName(QStringLiteral("MemoObs"));
     m_notes->setTabChangesFocus(true);
@@ -331,7 +330,8 @@ void TFormCadastro::connectFields() {
     m_form->setNavigator(m_first, m_prior, m_next, m_last);
     m_form->setMover([this] { m_customers->first(); }, [this] { m_customers->prior(); },
                      [this] { m_customers->next(); }, [this] { m_customers->last(); });
-    // Browsing follows the name list, and deleting the user's level: the rules are the registry's.
+    // The buttons follow the registry: browsing goes along the name list, deleting needs an
+    // administrator.
     const std::pair<QAbstractButton*, bool Customers::Buttons::*> rules[] = {
         {m_first, &Customers::Buttons::first},   {m_prior, &Customers::Buttons::prior},
         {m_next, &Customers::Buttons::next},     {m_last, &Customers::Buttons::last},
