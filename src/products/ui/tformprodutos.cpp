@@ -605,7 +605,7 @@ void TFormProdutos::changeEvent(QEvent* event) {
 }
 
 void TFormProdutos::reject() {
-    if (m_form->leave())
+    if (m_form->leave() && m_entryPage->leave())
         QDialog::reject();
 }
 

@@ -12,6 +12,7 @@
 #include "data/query.h"
 #include "finance/core/ledgerprofile.h"
 #include "products/core/productlistkind.h"
+#include "products/core/stockentries.h"
 #include "registries/core/suppliers.h"
 #include "shell/core/maincommands.h"
 #include "shell/core/useraccounts.h"
@@ -29,8 +30,8 @@ namespace {
 enum class Leave { Escape, CloseBox };
 
 // One record window: the rows it opens on, how the operator reaches the box (a rename opened
-// with "Editar"), what is typed there, what its save says on leaving and what the row then
-// holds.
+// with "Editar"), what is typed there, what its save says or asks on leaving (answered Yes) and
+// what the row then holds.
 struct RecordCase {
     const char* name;
     MainCommand command;
@@ -58,6 +59,16 @@ std::function<void(QDialog&)> renaming(const QString& name) {
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BtEditar")),
                           Qt::LeftButton);
     };
+}
+
+// A new stock entry of the product shown, its product, quantity and price typed.
+void startingAnEntry(QDialog& window) {
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BtNova")), Qt::LeftButton);
+    auto* code = window.findChild<QComboBox*>(QStringLiteral("CbCodigo"));
+    typeText(code->lineEdit(), QStringLiteral("7891234567895"));
+    QTest::keyClick(code->lineEdit(), Qt::Key_Return);
+    typeText(window.findChild<QLineEdit*>(QStringLiteral("EdQuantidade")), QStringLiteral("3"));
+    typeText(window.findChild<QLineEdit*>(QStringLiteral("EdPrecoCompra")), QStringLiteral("2,5"));
 }
 
 std::function<void(TestContext&)> inserting(const QString& table, const QVariantMap& row) {
@@ -153,6 +164,16 @@ const QList<RecordCase>& cases() {
          {},
          QStringLiteral("SELECT \"Descricao\" FROM \"tbProdutos\""),
          QStringLiteral("PARAFUSO")},
+        {"stock entries",
+         MainCommand::EntradaReposicao,
+         [](TestContext& test) { test.build().product(7891234567895.0); },
+         startingAnEntry,
+         "EdNotaFiscal",
+         QStringLiteral("123"),
+         {StockEntries::SaveQuestion},
+         QStringLiteral("SELECT COUNT(*) FROM \"tbReposicao\" WHERE \"Qtd\" = 3 AND "
+                        "\"NFiscal\" = 123 AND \"Finalizada\" = 'S'"),
+         QStringLiteral("1")},
         {"users",
          MainCommand::CadastroUsuarios,
          {},
@@ -277,7 +298,7 @@ void TestRecordWindows::closingStoresWhatWasTyped() {
     selectAll(box);
     typeText(QApplication::focusWidget(), c.typed);
     for (const QString& message : c.onLeaving)
-        test.messages().expect(message);
+        test.messages().expect(message, Messages::Button::Yes);
     if (leave == Leave::Escape)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     else
