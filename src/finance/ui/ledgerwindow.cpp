@@ -75,22 +75,17 @@ LedgerWindow::LedgerWindow(const LedgerProfile& profile, AppContext& context, QW
     m_form = new RecordForm(m_book->list(), m_context.messages, this);
     m_form->setWriter(
         [this](const QString& field, const QVariant& value) { m_book->setField(field, value); });
-    m_form->setMover([this](RecordForm::Step step) {
-        switch (step) {
-        case RecordForm::Step::First:
-            m_book->first();
-            break;
-        case RecordForm::Step::Prior:
-            m_book->prior();
-            break;
-        case RecordForm::Step::Next:
-            m_book->next();
-            break;
-        case RecordForm::Step::Last:
-            m_book->last();
-            break;
-        }
-    });
+    m_form->setMover([this] { m_book->first(); }, [this] { m_book->prior(); },
+                     [this] { m_book->next(); }, [this] { m_book->last(); });
+    // Leaving by the account's own rule: an untouched record is dropped, a typed one saved.
+    m_form->setLeaving(
+        [this] {
+            LedgerBook::Focus focus = LedgerBook::Focus::None;
+            const bool left = m_book->leave(&focus);
+            focusAfterRefusal(focus);
+            return left;
+        },
+        [this] { m_book->cancel(); });
     m_preview = [this](const ReportDefinition& definition, ReportPreview::Zoom zoom) {
         ReportPreview::run(definition, m_context.clock, m_context.messages, this, zoom);
     };
@@ -915,15 +910,8 @@ void LedgerWindow::changeEvent(QEvent* event) {
 }
 
 void LedgerWindow::reject() {
-    if (!m_form->commit())
-        return;
-    bool leaving = true;
-    LedgerBook::Focus focus = LedgerBook::Focus::None;
-    run([&] { leaving = m_book->leave(&focus); });
-    if (leaving)
+    if (m_form->leave())
         QDialog::reject();
-    else
-        focusAfterRefusal(focus);
 }
 
 void LedgerWindow::done(int result) {

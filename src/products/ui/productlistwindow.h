@@ -2,20 +2,16 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include "products/core/productlist.h"
 
+#include <memory>
 #include <optional>
 
 class Database;
 class Messages;
-class QKeyEvent;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-class QTableView;
-class QToolButton;
-class TableModel;
+class NameListForm;
 
 // The window of one name list of the product window: `TFormCategoria`, `TFormMarcas` or
 // `TFormMedidas`, told apart only by their kind. The table is opened when the window is created
@@ -37,31 +33,17 @@ public:
     // The names added while the window was open, in order.
     const QStringList& addedNames() const { return m_added; }
 
+    void reject() override;
     void done(int result) override;
 
 Q_SIGNALS:
     void nameAdded(const QString& name);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void add();
-    void startRename();
-    void post();
-    void remove();
-    void updateState();
+    bool add(const QString& typed);
 
-    Messages& m_messages;
     ProductList m_list;
     QStringList m_added;
-    QLineEdit* m_name;
-    QLineEdit* m_rename;
-    QStackedWidget* m_nameStack;
-    QPushButton* m_add;
-    QPushButton* m_edit;
-    QPushButton* m_remove;
-    QToolButton* m_post;
-    QTableView* m_grid;
-    TableModel* m_model = nullptr;
+    // Goes before the list's table does.
+    std::unique_ptr<NameListForm> m_form;
 };

@@ -23,6 +23,7 @@
 #include "shell/core/appcontext.h"
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/lettercasevalidator.h"
+#include "shell/ui/recordform.h"
 
 #include <iterator>
 
@@ -67,6 +68,13 @@ StockEntryPage::StockEntryPage(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_entries(context.db, context.messages, context.clock) {
     setObjectName(QStringLiteral("TabReposicao"));
+    m_form = new RecordForm(m_entries.entries(), context.messages, this);
+    m_form->setLeaving(
+        [this] {
+            save();
+            return !m_entries.isEditing();
+        },
+        [this] { m_entries.cancel(); });
     buildForm();
     buildPicker();
     buildButtons();
@@ -161,10 +169,10 @@ void StockEntryPage::buildForm() {
 
     connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         if (!m_loading)
-            run([&] { m_entries.setField(Data, date == NoDate ? QVariant() : QVariant(date)); });
+            edit([&] { m_entries.setField(Data, date == NoDate ? QVariant() : QVariant(date)); });
     });
     connect(m_code->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        run([&] {
+        edit([&] {
             bool ok = false;
             const double code = text.trimmed().toDouble(&ok);
             m_entries.setField(Codigo, ok ? QVariant(code) : QVariant());
@@ -173,9 +181,9 @@ void StockEntryPage::buildForm() {
     connect(m_code->lineEdit(), &QLineEdit::returnPressed, this, &StockEntryPage::chooseCode);
     connect(m_code, &QComboBox::textActivated, this, &StockEntryPage::chooseCode);
     connect(m_description, &QLineEdit::textEdited, this,
-            [this](const QString& text) { run([&] { m_entries.setField(Descricao, text); }); });
+            [this](const QString& text) { edit([&] { m_entries.setField(Descricao, text); }); });
     connect(m_supplier, &QComboBox::textActivated, this, [this](const QString& text) {
-        run([&] { m_entries.setField(Fornecedor, text.isEmpty() ? QVariant() : QVariant(text)); });
+        edit([&] { m_entries.setField(Fornecedor, text.isEmpty() ? QVariant() : QVariant(text)); });
     });
     connect(m_quantity, &QLineEdit::textEdited, this,
             [this](const QString& text) { setNumber(Qtd, text); });
@@ -317,6 +325,15 @@ template <typename Command> void StockEntryPage::run(Command&& command) {
     updateState();
 }
 
+void StockEntryPage::edit(const std::function<void()>& change) {
+    run(change);
+    m_form->markEdited();
+}
+
+bool StockEntryPage::leave() {
+    return m_form->leave();
+}
+
 void StockEntryPage::follow(StockEntries::Result result) {
     if (result == StockEntries::Result::ShowProductPage)
         Q_EMIT productPageRequested();
@@ -324,7 +341,7 @@ void StockEntryPage::follow(StockEntries::Result result) {
 
 void StockEntryPage::setNumber(const QString& field, const QString& typed) {
     const std::optional<double> number = MoneyParse::parse(typed);
-    run([&] { m_entries.setField(field, number ? QVariant(*number) : QVariant()); });
+    edit([&] { m_entries.setField(field, number ? QVariant(*number) : QVariant()); });
 }
 
 void StockEntryPage::addNew() {
@@ -339,13 +356,13 @@ void StockEntryPage::addNew() {
 void StockEntryPage::chooseCode() {
     if (m_loading)
         return;
-    run([this] { m_entries.chooseCode(m_code->currentText()); });
+    edit([this] { m_entries.chooseCode(m_code->currentText()); });
     load();
 }
 
 void StockEntryPage::include() {
     StockEntries::Result result = StockEntries::Result::Refused;
-    run([&] { result = m_entries.include(); });
+    edit([&] { result = m_entries.include(); });
     load();
     if (result == StockEntries::Result::Done)
         m_code->setFocus();

@@ -4,6 +4,8 @@
 
 #include "products/core/stockentries.h"
 
+#include <functional>
+
 struct AppContext;
 class ElidedLabel;
 class QComboBox;
@@ -13,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class RecordForm;
 class TableModel;
 
 // The product window's page "Entrada / Reposição Estoque": one stock entry at a time with the
@@ -30,6 +33,9 @@ public:
     // On activating the window and on switching to this page: reads the products and suppliers
     // again and re-evaluates the lock.
     void refresh();
+    // The window is left: an entry typed goes through "Salvar", its question and checks (false
+    // keeps the window open); an untouched new entry is dropped.
+    bool leave();
 
 Q_SIGNALS:
     // A saved entry changed the stored balance of this product (and of the product shown).
@@ -49,6 +55,8 @@ private:
     void load();
     void updateState();
     template <typename Command> void run(Command&& command);
+    // What the operator typed or chose, written to the entry.
+    void edit(const std::function<void()>& change);
     void follow(StockEntries::Result result);
     void setNumber(const QString& field, const QString& typed);
 
@@ -62,6 +70,7 @@ private:
 
     AppContext& m_context;
     StockEntries m_entries;
+    RecordForm* m_form = nullptr;
     bool m_loading = false;
 
     QGroupBox* m_entryGroup = nullptr;

@@ -43,6 +43,7 @@
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/enterkey.h"
 #include "shell/ui/lettercasevalidator.h"
+#include "shell/ui/recordform.h"
 
 namespace {
 
@@ -125,11 +126,11 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
     , m_codeLabel(new QLabel(QStringLiteral("Codigo"), this))
     , m_code(new QLineEdit(this))
     , m_description(new QLineEdit(this))
-    , m_cost(numberBox(QStringLiteral("EdPrecoCusto"), QStringLiteral("PrecoCusto")))
-    , m_margin(numberBox(QStringLiteral("EdMargem"), QStringLiteral("Margem")))
-    , m_price(numberBox(QStringLiteral("EdValor"), QStringLiteral("Valor")))
+    , m_cost(numberBox(QStringLiteral("EdPrecoCusto")))
+    , m_margin(numberBox(QStringLiteral("EdMargem")))
+    , m_price(numberBox(QStringLiteral("EdValor")))
     , m_stock(new QLineEdit(this))
-    , m_minimumStock(numberBox(QStringLiteral("EdEstoqueMinimo"), QStringLiteral("EstoqueMinimo")))
+    , m_minimumStock(numberBox(QStringLiteral("EdEstoqueMinimo")))
     , m_refreshStock(navigatorButton(
           QStringLiteral("BtAtualizaEstoque"), QStringLiteral("Atualizar Estoque Agora!"),
           QStringLiteral("view-refresh"), QStyle::SP_BrowserReload, this))
@@ -140,7 +141,6 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
     , m_service(new QCheckBox(QStringLiteral("Definir como Serviço"), this))
     , m_picture(new QLabel(this)) {
     setObjectName(QStringLiteral("TFormProdutos"));
-    EnterKey::install(this);
     setWindowTitle(QStringLiteral("Cadastro"));
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_codeLabel->setObjectName(QStringLiteral("LabCodigo"));
@@ -151,10 +151,7 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
     m_code->setMaxLength(13);
     m_code->setValidator(new LetterCaseValidator(LetterCaseValidator::Case::Upper, m_code));
     m_description->setObjectName(QStringLiteral("EdDescricao"));
-    m_description->setValidator(
-        new LetterCaseValidator(LetterCaseValidator::Case::Upper, m_description));
     m_stock->setObjectName(QStringLiteral("EdEstoque"));
-    m_stock->setReadOnly(true);
     m_stock->setAlignment(Qt::AlignRight);
     m_stock->installEventFilter(this);
     m_stockGroup->setObjectName(QStringLiteral("GrupoEstoque"));
@@ -168,8 +165,10 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
     m_picture->installEventFilter(this);
 
     run([this] { m_products->open(); });
+    m_form = new RecordForm(m_products->cursor(), m_context.messages, this);
+    // A number or a code that does not read as one keeps the focus, its refusal shown.
+    EnterKey::install(this, [this](QWidget* field) { return m_form->mayLeave(field); });
     if (m_products->cursor().isOpen()) {
-        m_description->setMaxLength(m_products->cursor().fieldDef(DescriptionField).width);
         m_model = std::make_unique<TableModel>(
             m_products->cursor(),
             QList<TableModel::Column>{{CodeField, QStringLiteral("Codigo")},
@@ -186,10 +185,12 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
     layout->addWidget(m_pages);
 
     reloadLists();
+    if (m_products->cursor().isOpen())
+        bindFields();
     connectEdits();
     resize(1000, 700);
     m_picture->setPixmap(noPicture(PictureSize));
-    showRow();
+    m_form->showRow();
     m_pages->setCurrentIndex(page);
     if (m_products->isInserting())
         m_code->setFocus();
@@ -198,19 +199,36 @@ TFormProdutos::TFormProdutos(AppContext& context, Page page, QWidget* parent)
 TFormProdutos::~TFormProdutos() {
     // Leaving the focused box runs its handlers: they must find the window whole.
     hide();
-    // The cursor outlives the widgets it would otherwise update while the window goes away.
-    QObject::disconnect(&m_products->cursor(), nullptr, this, nullptr);
     m_model.reset();
 }
 
-QLineEdit* TFormProdutos::numberBox(const QString& name, const QString& field) {
+QLineEdit* TFormProdutos::numberBox(const QString& name) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
     box->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("(R\\$ ?)?-?[0-9.]{0,15}(,[0-9]{0,8})?")), box));
-    box->setAlignment(Qt::AlignRight);
-    m_numbers << Bound{box, field};
     return box;
+}
+
+void TFormProdutos::bindFields() {
+    m_form->setWriter([this](const QString& field, const QVariant& value) {
+        m_products->setField(field, value);
+    });
+    m_form->bindNumber(m_code, CodeField, {}, &Products::parseCode);
+    // A code reads as a name does, from the left.
+    m_code->setAlignment(Qt::AlignLeft);
+    m_form->bindText(m_description, DescriptionField, true);
+    m_form->bindNumber(m_cost, QStringLiteral("PrecoCusto"));
+    m_form->bindNumber(m_margin, QStringLiteral("Margem"));
+    m_form->bindNumber(m_price, QStringLiteral("Valor"));
+    m_form->bindNumber(m_minimumStock, QStringLiteral("EstoqueMinimo"));
+    m_form->bindShown(m_stock, StockField);
+    for (const LookupList& list : std::as_const(m_lists))
+        m_form->bindText(list.combo, list.field, true);
+    m_form->bindCheck(m_service, QStringLiteral("MonitorarEstq"), QStringLiteral("N"),
+                      QStringLiteral("S"));
+    m_form->bindOptions({{m_saleYes, QStringLiteral("S")}, {m_saleNo, QStringLiteral("N")}},
+                        QStringLiteral("PermiteVenda"), m_saleYes);
 }
 
 QComboBox* TFormProdutos::lookupCombo(const QString& name, const ProductListKind& kind,
@@ -218,10 +236,7 @@ QComboBox* TFormProdutos::lookupCombo(const QString& name, const ProductListKind
     auto* combo = new QComboBox(this);
     combo->setObjectName(name);
     combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
     setUpRowList(combo, 20);
-    combo->lineEdit()->setValidator(
-        new LetterCaseValidator(LetterCaseValidator::Case::Upper, combo));
     m_lists << LookupList{combo, &kind, field};
     return combo;
 }
@@ -445,35 +460,9 @@ QWidget* TFormProdutos::buildReportsPanel() {
 }
 
 void TFormProdutos::connectEdits() {
-    connect(m_description, &QLineEdit::textEdited, this, [this](const QString& text) {
-        edit([&] { m_products->setField(DescriptionField, text); });
-    });
-    connect(m_code, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text.trimmed().isEmpty() || Products::parseCode(text))
-            edit([&] { m_products->setCode(text); });
-    });
-    // A code that is not a number is refused when the box is left.
-    connect(m_code, &QLineEdit::editingFinished, this, [this] {
-        const QString text = m_code->text();
-        if (!m_code->isReadOnly() && !text.trimmed().isEmpty() && !Products::parseCode(text))
-            edit([&] { m_products->setCode(text); });
-    });
-    for (const Bound& bound : std::as_const(m_numbers)) {
-        connect(bound.box, &QLineEdit::textEdited, this,
-                [this, field = bound.field](const QString& text) {
-                    edit([&] { m_products->setNumber(field, text); });
-                });
-        if (bound.box == m_margin)
-            continue;
-        connect(bound.box, &QLineEdit::editingFinished, this, [this, bound] {
-            if (!m_products->cursor().isOpen())
-                return;
-            bound.box->setText(m_products->cursor().displayText(bound.field));
-        });
-    }
     const auto calculate = [this] {
-        edit([&] { m_products->calculoVenda(m_cost->text(), m_margin->text()); });
-        showRow();
+        run([&] { m_products->calculoVenda(m_cost->text(), m_margin->text()); });
+        m_form->markEdited();
     };
     // Passing through the margin of a product that is only being looked at changes nothing.
     connect(m_margin, &QLineEdit::editingFinished, this, [this, calculate] {
@@ -481,36 +470,39 @@ void TFormProdutos::connectEdits() {
             calculate();
     });
     connect(m_calculate, &QPushButton::clicked, this, calculate);
-    for (const LookupList& list : std::as_const(m_lists)) {
-        connect(list.combo->lineEdit(), &QLineEdit::textEdited, this,
-                [this, field = list.field](const QString& text) {
-                    edit([&] { m_products->setField(field, text); });
-                });
-        connect(list.combo, &QComboBox::textActivated, this,
-                [this, field = list.field](const QString& text) {
-                    edit([&] { m_products->setField(field, text); });
-                });
-    }
-    connect(m_service, &QCheckBox::clicked, this, [this](bool checked) {
-        edit([&] { m_products->setService(checked); });
-        updateButtons();
-    });
-    connect(m_saleYes, &QRadioButton::clicked, this,
-            [this] { edit([&] { m_products->setPermiteVenda(true); }); });
-    connect(m_saleNo, &QRadioButton::clicked, this,
-            [this] { edit([&] { m_products->setPermiteVenda(false); }); });
+
+    const auto follows = [this](QAbstractButton* button, bool Products::Buttons::*flag) {
+        m_form->setButtonRule(button, [this, flag] { return m_products->buttons().*flag; });
+    };
+    m_form->setNavigator(m_first, m_prior, m_next, m_last);
+    for (QAbstractButton* move : {m_first, m_prior, m_next, m_last})
+        follows(move, &Products::Buttons::navigator);
+    follows(m_new, &Products::Buttons::addNew);
+    follows(m_save, &Products::Buttons::save);
+    follows(m_alterar, &Products::Buttons::alterar);
+    follows(m_cancel, &Products::Buttons::cancel);
+    follows(m_search, &Products::Buttons::search);
+    follows(m_report, &Products::Buttons::report);
+    m_form->setMover([this] { m_products->first(); }, [this] { m_products->prior(); },
+                     [this] { m_products->next(); }, [this] { m_products->last(); });
+    // Filling a blank row is a new product all the same.
+    m_form->setNewRowRule([this] { return m_products->isInserting(); });
+    m_form->setLeaving([this] { return save(); }, [this] { m_products->cancel(); });
+    connect(m_form, &RecordForm::rowShown, this, &TFormProdutos::rowShown);
+    connect(m_form, &RecordForm::buttonsUpdated, this, &TFormProdutos::updateButtons);
+    // Ticking "Definir como Serviço" hides the stock fields at once.
+    connect(m_form, &RecordForm::edited, this, &TFormProdutos::updateButtons);
 
     connect(m_new, &QPushButton::clicked, this, &TFormProdutos::addNew);
-    connect(m_save, &QPushButton::clicked, this, [this] { run([this] { m_products->save(); }); });
-    connect(m_alterar, &QPushButton::clicked, this,
-            [this] { run([this] { m_products->saveChanges(); }); });
+    for (QPushButton* button : {m_save, m_alterar})
+        connect(button, &QPushButton::clicked, this, &TFormProdutos::save);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         run([this] { m_products->cancel(); });
-        showRow();
+        m_form->showRow();
     });
     connect(m_delete, &QPushButton::clicked, this, [this] {
         run([this] { m_products->remove(); });
-        showRow();
+        m_form->showRow();
     });
     connect(m_search, &QPushButton::clicked, this, [this] {
         m_searchPanel->show();
@@ -527,12 +519,8 @@ void TFormProdutos::connectEdits() {
     auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
     connect(find, &QShortcut::activated, this, [this] {
         run([this] { m_products->localizar(); });
-        showRow();
+        m_form->showRow();
     });
-    connect(m_first, &QToolButton::clicked, this, [this] { run([this] { m_products->first(); }); });
-    connect(m_prior, &QToolButton::clicked, this, [this] { run([this] { m_products->prior(); }); });
-    connect(m_next, &QToolButton::clicked, this, [this] { run([this] { m_products->next(); }); });
-    connect(m_last, &QToolButton::clicked, this, [this] { run([this] { m_products->last(); }); });
 
     connect(m_searchText, &QLineEdit::textChanged, this, [this](const QString& text) {
         const Products::SearchBy by =
@@ -551,7 +539,7 @@ void TFormProdutos::connectEdits() {
 
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
         run([this] { m_products->cancel(); });
-        showRow();
+        m_form->showRow();
         m_entryPage->refresh();
     });
     connect(m_entryPage, &StockEntryPage::productPageRequested, this,
@@ -559,14 +547,8 @@ void TFormProdutos::connectEdits() {
     // A saved entry refreshes the balance of the product this page shows.
     connect(m_entryPage, &StockEntryPage::balanceChanged, this, [this] {
         run([this] { m_products->atualizaEstoque(); });
-        showRow();
+        m_form->showRow();
     });
-
-    Cursor& cursor = m_products->cursor();
-    for (auto signal : {&Cursor::afterScroll, &Cursor::afterPost, &Cursor::afterCancel,
-                        &Cursor::afterDelete, &Cursor::afterInsert, &Cursor::viewChanged})
-        connect(&cursor, signal, this, &TFormProdutos::showRow);
-    connect(&cursor, &Cursor::stateChanged, this, &TFormProdutos::updateButtons);
 }
 
 void TFormProdutos::reloadLists() {
@@ -592,7 +574,7 @@ bool TFormProdutos::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_codeLabel) {
             run([this] { m_products->localizar(); });
-            showRow();
+            m_form->showRow();
             return true;
         }
         if (watched == m_picture) {
@@ -615,11 +597,16 @@ void TFormProdutos::changeEvent(QEvent* event) {
             m_products->cursor().refresh();
             m_products->reevaluate();
         });
-        showRow();
+        m_form->showRow();
         if (m_entryPage)
             m_entryPage->refresh();
     }
     QDialog::changeEvent(event);
+}
+
+void TFormProdutos::reject() {
+    if (m_form->leave() && m_entryPage->leave())
+        QDialog::reject();
 }
 
 void TFormProdutos::done(int result) {
@@ -629,33 +616,9 @@ void TFormProdutos::done(int result) {
     m_products->close();
 }
 
-void TFormProdutos::showRow() {
-    // The row a box's own edit starts (an empty table's first row) must not overwrite the boxes.
-    if (m_editing) {
-        updateButtons();
-        return;
-    }
-    const Cursor& cursor = m_products->cursor();
-    if (cursor.isOpen()) {
-        const bool hasRow = m_products->isEditing() || !cursor.isEmpty();
-        const auto text = [&](const QString& field) {
-            return hasRow ? cursor.displayText(field) : QString();
-        };
-        m_code->setText(m_products->codeText());
-        m_description->setText(hasRow ? cursor.value(DescriptionField).toString() : QString());
-        for (const Bound& bound : std::as_const(m_numbers))
-            bound.box->setText(text(bound.field));
-        m_stock->setText(text(StockField));
-        for (const LookupList& list : std::as_const(m_lists))
-            list.combo->setEditText(hasRow ? cursor.value(list.field).toString() : QString());
-        m_service->setChecked(m_products->isService());
-        const bool allowed = m_products->permiteVenda();
-        m_saleYes->setChecked(allowed);
-        m_saleNo->setChecked(!allowed);
-    }
+void TFormProdutos::rowShown() {
     showPicture();
     followCursorInGrid();
-    updateButtons();
 }
 
 void TFormProdutos::showPicture() {
@@ -674,15 +637,7 @@ void TFormProdutos::showPicture() {
 
 void TFormProdutos::updateButtons() {
     const Products::Buttons& b = m_products->buttons();
-    m_new->setEnabled(b.addNew);
-    m_save->setEnabled(b.save);
     m_alterar->setVisible(b.alterar);
-    m_alterar->setEnabled(b.alterar);
-    m_cancel->setEnabled(b.cancel);
-    for (QToolButton* nav : {m_first, m_prior, m_next, m_last})
-        nav->setEnabled(b.navigator);
-    m_search->setEnabled(b.search);
-    m_report->setEnabled(b.report);
     m_barcode->setVisible(b.barcode);
     m_copyCode->setVisible(m_products->copyCodeVisible());
     m_code->setReadOnly(m_products->codeLocked());
@@ -708,7 +663,7 @@ void TFormProdutos::addNew() {
     run([&] { added = m_products->novoProduto(); });
     if (!added)
         return;
-    showRow();
+    m_form->showRow();
     m_code->setFocus();
 }
 
@@ -719,17 +674,18 @@ void TFormProdutos::copyCode() {
 
 void TFormProdutos::choosePicture() {
     bool chosen = false;
-    edit([&] { chosen = m_products->choosePicture(); });
-    if (chosen)
-        showPicture();
-    updateButtons();
+    run([&] { chosen = m_products->choosePicture(); });
+    if (!chosen)
+        return;
+    m_form->markEdited();
+    showPicture();
 }
 
 void TFormProdutos::stockFieldEntered() {
     if (!m_products->cursor().isOpen())
         return;
     run([this] { m_products->stockFieldEntered(); });
-    showRow();
+    m_form->showRow();
     if (m_code->isReadOnly())
         m_description->setFocus();
     else
@@ -775,15 +731,15 @@ void TFormProdutos::refreshAll() {
     run([&] { refreshed = StockRefreshDialog::run(m_context.db, m_context.messages, this); });
     if (refreshed)
         run([this] { m_products->showMonitoredOnly(); });
-    showRow();
+    m_form->showRow();
 }
 
 void TFormProdutos::generateBarcode() {
     TFGeraCodigoBarra generator(m_context.db, m_context.clock, m_context.messages, this);
     generator.setVerifica(QStringLiteral("SIM"));
     connect(&generator, &TFGeraCodigoBarra::codeGenerated, this, [this](const QString& code) {
-        m_code->setText(code);
-        edit([&] { m_products->setCode(code); });
+        run([&] { m_products->setCode(code); });
+        m_form->markEdited();
     });
     generator.exec();
 }
@@ -791,14 +747,19 @@ void TFormProdutos::generateBarcode() {
 void TFormProdutos::closeReports() {
     m_reportsPanel->hide();
     run([this] { m_products->closeReports(); });
-    showRow();
+    m_form->showRow();
 }
 
-void TFormProdutos::edit(const std::function<void()>& change) {
-    m_editing = true;
-    run(change);
-    m_editing = false;
-    updateButtons();
+bool TFormProdutos::save() {
+    if (!m_form->commit())
+        return false;
+    run([this] {
+        if (m_products->isInserting())
+            m_products->save();
+        else
+            m_products->saveChanges();
+    });
+    return !m_products->isEditing();
 }
 
 void TFormProdutos::run(const std::function<void()>& command) {

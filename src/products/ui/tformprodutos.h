@@ -22,6 +22,7 @@ class QRadioButton;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class RecordForm;
 class StockEntryPage;
 class TableModel;
 
@@ -38,6 +39,7 @@ public:
     ~TFormProdutos() override;
 
     Products& products() { return *m_products; }
+    void reject() override;
     void done(int result) override;
 
 protected:
@@ -45,10 +47,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Bound {
-        QLineEdit* box;
-        QString field;
-    };
     struct LookupList {
         QComboBox* combo;
         const ProductListKind* kind;
@@ -60,10 +58,11 @@ private:
     QWidget* buildSearchPanel();
     QWidget* buildReportsPanel();
     QComboBox* lookupCombo(const QString& name, const ProductListKind& kind, const QString& field);
-    QLineEdit* numberBox(const QString& name, const QString& field);
+    QLineEdit* numberBox(const QString& name);
+    void bindFields();
     void connectEdits();
     void reloadLists();
-    void showRow();
+    void rowShown();
     void showPicture();
     void updateButtons();
     void followCursorInGrid();
@@ -76,13 +75,13 @@ private:
     void refreshAll();
     void generateBarcode();
     void closeReports();
-    void edit(const std::function<void()>& change);
+    bool save();
     void run(const std::function<void()>& command);
 
     AppContext& m_context;
     std::unique_ptr<Products> m_products;
     std::unique_ptr<TableModel> m_model;
-    QList<Bound> m_numbers;
+    RecordForm* m_form = nullptr;
     QList<LookupList> m_lists;
     QTabWidget* m_pages;
     StockEntryPage* m_entryPage = nullptr;
@@ -130,6 +129,5 @@ private:
     QComboBox* m_categoryFilter = nullptr;
     QComboBox* m_brandFilter = nullptr;
     QPushButton* m_refreshAll = nullptr;
-    bool m_editing = false;
     bool m_followingCursor = false;
 };

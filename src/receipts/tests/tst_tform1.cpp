@@ -80,8 +80,9 @@ private Q_SLOTS:
     void cancelOnOnePageLeavesTheOtherUntouched();
     void deleteAsksAndReturnsToTheCustomerCode();
     void dueDateByKeyboardAndItsButton();
-    void closingWithUnsavedChangesAsks_data();
-    void closingWithUnsavedChangesAsks();
+    void closingSavesWhatWasTyped_data();
+    void closingSavesWhatWasTyped();
+    void closingDropsAnUntouchedNewDocument();
     void closesFromAnyField_data();
     void closesFromAnyField();
     void fitsTheScreen();
@@ -669,36 +670,80 @@ void TestTForm1::dueDateByKeyboardAndItsButton() {
     QVERIFY(childWidget<QPushButton>(*window, "BtGravarNP")->isEnabled());
 }
 
-void TestTForm1::closingWithUnsavedChangesAsks_data() {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
+void TestTForm1::closingSavesWhatWasTyped_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("bySair");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("Sim: saved") << int(Messages::Button::Yes) << true << QStringLiteral("ALUGUEL");
-    QTest::newRow("Não: dropped") << int(Messages::Button::No) << true << QString();
-    QTest::newRow("Cancelar: stays open") << int(Messages::Button::Cancel) << false << QString();
+    QTest::newRow("a reason, by the close box") << "EdReferente"
+                                                << "ALUGUEL" << false << QString() << "Referente"
+                                                << "ALUGUEL";
+    QTest::newRow("a reason, by Sair") << "EdReferente"
+                                       << "ALUGUEL" << true << QString() << "Referente"
+                                       << "ALUGUEL";
+    QTest::newRow("an amount not yet read") << "EdValor2"
+                                            << "25" << false << QString() << "Valor2"
+                                            << "25,00";
+    QTest::newRow("an amount that is no amount keeps the window open")
+        << "EdValor2"
+        << "abc" << false << "'abc' não é um número válido"
+        << "Valor2"
+        << "10,00";
 }
 
-void TestTForm1::closingWithUnsavedChangesAsks() {
-    QFETCH(int, answer);
-    QFETCH(bool, closed);
+// Closing with a typed change runs the page's save, as "&Gravar" does, and asks nothing; a
+// refusal of that save keeps the window open on the box to correct.
+void TestTForm1::closingSavesWhatWasTyped() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, bySair);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
     QFETCH(QString, stored);
     storeReceipt(1, QStringLiteral("ANA"));
     const auto window = makeWindow();
     showAndActivate(*window);
-    auto* reason = childWidget<QLineEdit>(*window, "EdReferente");
-    reason->setFocus();
-    typeText(reason, QStringLiteral("ALUGUEL"));
-    m_test->messages().expect(TForm1::UnsavedQuestion, TForm1::UnsavedTitle,
-                              Messages::Icon::Question, Messages::Button(answer));
-    window->close();
-    QCOMPARE(window->isVisible(), !closed);
-    QCOMPARE(storedReceipt(m_test->db(), QStringLiteral("Referente"), 1), stored);
-    if (closed)
+    auto* edit = childWidget<QLineEdit>(*window, qPrintable(box));
+    edit->setFocus();
+    edit->selectAll();
+    typeText(edit, typed);
+    if (!message.isEmpty())
+        m_test->messages().expect(message);
+    if (bySair)
+        QTest::mouseClick(childWidget<QPushButton>(*window, "BtSair"), Qt::LeftButton);
+    else
+        window->close();
+    QCOMPARE(window->isVisible(), !message.isEmpty());
+    QCOMPARE(storedReceipt(m_test->db(), field, 1), stored);
+    if (message.isEmpty())
         return;
-    // Nothing to ask once saved.
-    QTest::mouseClick(childWidget<QPushButton>(*window, "BtGravar"), Qt::LeftButton);
-    QTest::mouseClick(childWidget<QPushButton>(*window, "BtSair"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    // Corrected, it is saved on leaving.
+    edit->selectAll();
+    typeText(edit, QStringLiteral("12"));
+    window->close();
     QVERIFY(!window->isVisible());
+    QCOMPARE(storedReceipt(m_test->db(), field, 1), QStringLiteral("12,00"));
+}
+
+void TestTForm1::closingDropsAnUntouchedNewDocument() {
+    storeReceipt(1, QStringLiteral("ANA"));
+    const auto window = makeWindow();
+    showAndActivate(*window);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtNovo"), Qt::LeftButton);
+    QTest::mouseClick(childWidget<QPushButton>(*window, "BtNovoNP"), Qt::LeftButton);
+    window->close();
+    QVERIFY(!window->isVisible());
+    QVERIFY(m_test->messages().shown().isEmpty());
+    const auto count = [this](const char* table) {
+        return Query::scalar(m_test->db(), QStringLiteral("SELECT COUNT(*) FROM %1")
+                                               .arg(quoteIdentifier(QLatin1String(table))))
+            .toInt();
+    };
+    QCOMPARE(count("cadastro"), 1);
+    QCOMPARE(count("BD_NP"), 0);
 }
 
 void TestTForm1::closesFromAnyField_data() {

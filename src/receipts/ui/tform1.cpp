@@ -40,6 +40,7 @@
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/enterkey.h"
 #include "shell/ui/lettercasevalidator.h"
+#include "shell/ui/recordform.h"
 
 namespace {
 
@@ -81,10 +82,6 @@ void chainTabOrder(const QList<QWidget*>& order) {
 
 } // namespace
 
-const QString TForm1::UnsavedQuestion =
-    QStringLiteral("Existem alterações não gravadas. Deseja gravá-las antes de sair?");
-const QString TForm1::UnsavedTitle = QStringLiteral("Confirmação");
-
 TForm1::TForm1(AppContext& context, const LoggedUser& user, Page page, Printing printing,
                QWidget* parent)
     : QDialog(parent)
@@ -119,6 +116,10 @@ TForm1::TForm1(AppContext& context, const LoggedUser& user, Page page, Printing 
         m_thermal->setVisible(ReceiptPrinterSettings(m_context.db).read().enabled());
     });
     for (PageWidgets* p : {&m_receiptPage, &m_notePage}) {
+        p->form = new RecordForm(p->documents->cursor(), m_context.messages, this);
+        IssuedDocuments* documents = p->documents;
+        p->form->setLeaving([documents] { return documents->save(); },
+                            [documents] { documents->cancel(); });
         connectPage(*p);
         showDocument(*p);
     }
@@ -147,6 +148,13 @@ bool TForm1::run(const std::function<void()>& command) {
     return runShowingDatabaseErrors(m_context.messages, command);
 }
 
+bool TForm1::edit(PageWidgets& page, const std::function<void()>& command) {
+    const bool done = run(command);
+    if (page.form)
+        page.form->markEdited();
+    return done;
+}
+
 // Building --------------------------------------------------------------------------------------
 
 QLineEdit* TForm1::textBox(PageWidgets& page, const QString& field, const QString& name) {
@@ -158,7 +166,7 @@ QLineEdit* TForm1::textBox(PageWidgets& page, const QString& field, const QStrin
     page.boxes.insert(field, box);
     connect(box, &QLineEdit::textEdited, this, [this, &page, field](const QString& text) {
         m_typing = field;
-        run([&] { page.documents->setText(field, text); });
+        edit(page, [&] { page.documents->setText(field, text); });
         m_typing.clear();
     });
     watch(box);
@@ -186,7 +194,7 @@ DropDownBox* TForm1::dropDown(PageWidgets& page, const QString& field, const QSt
     connect(box->lineEdit(), &QLineEdit::textEdited, this,
             [this, &page, field](const QString& text) {
                 m_typing = field;
-                run([&] { page.documents->setText(field, text); });
+                edit(page, [&] { page.documents->setText(field, text); });
                 m_typing.clear();
             });
     watch(box);
@@ -203,7 +211,7 @@ QComboBox* TForm1::dueDateBox(const QString& field, const QString& name,
     m_notePage.boxes.insert(field, box);
     connect(box, &QComboBox::activated, this, [this, box, field] {
         const QString text = box->currentText();
-        run([&] {
+        edit(m_notePage, [&] {
             if (field == QLatin1String("Dia"))
                 m_notes->setDueDay(text);
             else if (field == QLatin1String("Mes"))
@@ -223,8 +231,9 @@ QLineEdit* TForm1::amountBox(PageWidgets& page, const QString& field, const QStr
     box->setAlignment(Qt::AlignRight);
     page.amount = box;
     page.boxes.insert(field, box);
-    connect(box, &QLineEdit::textEdited, this,
-            [this, &page](const QString& text) { run([&] { page.documents->typeAmount(text); }); });
+    connect(box, &QLineEdit::textEdited, this, [this, &page](const QString& text) {
+        edit(page, [&] { page.documents->typeAmount(text); });
+    });
     watch(box);
     return box;
 }
@@ -407,14 +416,14 @@ QWidget* TForm1::buildReceiptPage() {
     connect(payer, &QComboBox::activated, this, [this, amount](int index) {
         if (index < 0 || index >= m_customers->count())
             return;
-        if (run([&] { m_receipts->choosePayer(m_customers->at(index)); }))
+        if (edit(m_receiptPage, [&] { m_receipts->choosePayer(m_customers->at(index)); }))
             amount->setFocus(Qt::OtherFocusReason);
     });
     connect(issuerChoice, &DropDownBox::popupAboutToShow, this,
             [this, issuerChoice] { fillCompanies(issuerChoice); });
     connect(issuerChoice, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < m_companies.size())
-            run([&] { m_receipts->chooseIssuer(m_companies.at(index)); });
+            edit(m_receiptPage, [&] { m_receipts->chooseIssuer(m_companies.at(index)); });
     });
 
     chainTabOrder({m_customerCode,   payer,          payerTax,       payerAddress,
@@ -621,19 +630,19 @@ QWidget* TForm1::buildNotePage() {
     layout->addWidget(list, 2);
 
     connect(m_dueDateWords, &QPushButton::clicked, this,
-            [this] { run([this] { m_notes->writeDueDateInWords(); }); });
+            [this] { edit(m_notePage, [this] { m_notes->writeDueDateInWords(); }); });
     connect(payee, &DropDownBox::popupAboutToShow, this, [this, payee] { fillCompanies(payee); });
     connect(payee, &QComboBox::activated, this, [this, amount](int index) {
         if (index < 0 || index >= m_companies.size())
             return;
-        if (run([&] { m_notes->choosePayee(m_companies.at(index)); }))
+        if (edit(m_notePage, [&] { m_notes->choosePayee(m_companies.at(index)); }))
             amount->setFocus(Qt::OtherFocusReason);
     });
     connect(issuer, &DropDownBox::popupAboutToShow, this,
             [this, issuer] { fillCustomers(issuer); });
     connect(issuer, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < m_customers->count())
-            run([&] { m_notes->chooseIssuer(m_customers->at(index)); });
+            edit(m_notePage, [&] { m_notes->chooseIssuer(m_customers->at(index)); });
     });
     connect(printNote, &QPushButton::clicked, this, [this] { print(m_notePage, Printout::Note); });
 
@@ -877,21 +886,9 @@ void TForm1::print(PageWidgets& page, Printout printout) {
 }
 
 bool TForm1::mayLeave() {
-    if (!m_receipts->hasPendingChanges() && !m_notes->hasPendingChanges())
-        return true;
-    const Messages::Button answer = m_context.messages.ask(
-        {UnsavedTitle, UnsavedQuestion, Messages::Icon::Question,
-         Messages::Buttons(Messages::Button::Yes) | Messages::Button::No | Messages::Button::Cancel,
-         Messages::Button::Yes});
-    if (answer == Messages::Button::Cancel)
-        return false;
-    if (answer == Messages::Button::No)
-        return true;
-    // Saving reads a typed amount first; one that is refused keeps the window open on it.
     for (PageWidgets* page : {&m_receiptPage, &m_notePage}) {
-        bool saved = false;
-        run([&] { saved = page->documents->save(); });
-        if (!saved) {
+        if (!page->form->leave()) {
+            // Saving reads a typed amount first; one that is refused keeps the window on it.
             m_pages->setCurrentIndex(page == &m_receiptPage ? 0 : 1);
             page->amount->setFocus();
             return false;
@@ -907,7 +904,7 @@ void TForm1::reject() {
 }
 
 void TForm1::done(int result) {
-    // What was not saved by now was declined; the handlers that run while the window goes away
+    // What was typed was saved on leaving; the handlers that run while the window goes away
     // find the documents closed.
     m_closing = true;
     run([this] {

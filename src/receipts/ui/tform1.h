@@ -27,6 +27,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class Receipts;
+class RecordForm;
 class TableModel;
 struct AppContext;
 
@@ -52,9 +53,6 @@ public:
     // Opens the customer screen (Enter in "Codigo Cliente" with a code no customer has).
     using CustomerScreen = std::function<void(QWidget* parent)>;
 
-    static const QString UnsavedQuestion;
-    static const QString UnsavedTitle;
-
     TForm1(AppContext& context, const LoggedUser& user, Page page, Printing printing,
            QWidget* parent = nullptr);
     ~TForm1() override;
@@ -74,6 +72,8 @@ protected:
 private:
     struct PageWidgets {
         IssuedDocuments* documents = nullptr;
+        // Leaving the window with the page's document being edited.
+        RecordForm* form = nullptr;
         QMultiHash<QString, QWidget*> boxes; // by field; a field may show in two
         QLineEdit* amount = nullptr;
         QPushButton* newButton = nullptr;
@@ -114,6 +114,9 @@ private:
 
     // Commands.
     bool run(const std::function<void()>& command);
+    // Runs what the operator typed or chose on the page's document, which is then no longer
+    // an untouched new one.
+    bool edit(PageWidgets& page, const std::function<void()>& command);
     void customerCodeEntered();
     // Reads the typed amount; false when the focus must stay in the box.
     bool leaveAmount(PageWidgets& page);
@@ -122,7 +125,8 @@ private:
     void addNew(PageWidgets& page);
     void removeDocument(PageWidgets& page);
     void print(PageWidgets& page, Printout printout);
-    // Reads the typed amounts and asks about unsaved changes; false when the window stays.
+    // Saves each page's document being edited (an untouched new one is dropped); false, on
+    // the page whose save refused, when the window stays.
     bool mayLeave();
 
     AppContext& m_context;

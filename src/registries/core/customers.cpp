@@ -183,9 +183,13 @@ bool Customers::setBoxText(const QString& field, const QString& text) {
     } else {
         value = text;
     }
+    return setField(def.name, value);
+}
+
+bool Customers::setField(const QString& field, const QVariant& value) {
     if (!isEditing() && !m_cursor.edit())
         return false;
-    m_cursor.setValue(def.name, value);
+    m_cursor.setValue(field, value);
     return true;
 }
 

@@ -83,6 +83,8 @@ public:
     // a number, a date that is not a date). Texts longer than the field are cut to its width.
     QString boxText(const QString& field) const;
     bool setBoxText(const QString& field, const QString& text);
+    // A field's value as typed, starting an edit when browsing.
+    bool setField(const QString& field, const QVariant& value);
 
     // "Localizar": the name list is queried for the typed text and the record moves to its
     // first name (it stays where it is when nothing matches).

@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "common/ui/recordgrid.h"
-#include "common/editmask.h"
 #include "common/messages.h"
 #include "data/cursor.h"
 #include "data/tablemodel.h"
@@ -28,12 +26,9 @@
 #include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/enterkey.h"
+#include "shell/ui/recordform.h"
 
 namespace {
-
-const QString PhoneField = QStringLiteral("Telefone");
-const QString TermsField = QStringLiteral("CndPagamento");
-const QString SituationField = QStringLiteral("Situacao");
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -49,16 +44,6 @@ QToolButton* navigatorButton(const QString& name, const QString& hint, const QSt
     b->setToolTip(hint);
     b->setIcon(QIcon::fromTheme(themeIcon, parent->style()->standardIcon(fallback)));
     return b;
-}
-
-QComboBox* comboBox(const QString& name, const QStringList& items, bool editable, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setEditable(editable);
-    combo->addItems(items);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCurrentIndex(-1);
-    return combo;
 }
 
 } // namespace
@@ -80,40 +65,35 @@ TF_Fornecedor::TF_Fornecedor(AppContext& context, QWidget* parent)
                              QStringLiteral("go-next"), QStyle::SP_ArrowForward, this))
     , m_last(navigatorButton(QStringLiteral("NavUltimo"), QStringLiteral("Último"),
                              QStringLiteral("go-last"), QStyle::SP_MediaSkipForward, this))
-    , m_code(numberBox(QStringLiteral("EdCodigo"), QStringLiteral("Codigo")))
-    , m_name(textBox(QStringLiteral("EdNome"), QStringLiteral("Nome")))
-    , m_taxNumber(textBox(QStringLiteral("EdCNPJ_CPF"), QStringLiteral("CNPJ_CPF")))
-    , m_service(textBox(QStringLiteral("EdTipoServico"), QStringLiteral("TipoServico")))
-    , m_terms(comboBox(QStringLiteral("CbCndPagamento"), Suppliers::paymentTerms(), true, this))
-    , m_discount(numberBox(QStringLiteral("EdDesconto"), QStringLiteral("Desconto")))
-    , m_delivery(numberBox(QStringLiteral("EdEntregaDias"), QStringLiteral("EntregaDias")))
-    , m_carrier(textBox(QStringLiteral("EdTransportadora"), QStringLiteral("Transportadora")))
-    , m_contact(textBox(QStringLiteral("EdContato"), QStringLiteral("Contato")))
-    , m_phone(new QLineEdit(this))
-    , m_situation(comboBox(QStringLiteral("CbSituacao"), Suppliers::situations(), false, this))
-    , m_find(new QLineEdit(this))
+    , m_code(numberBox(QStringLiteral("EdCodigo")))
+    , m_name(box(QStringLiteral("EdNome")))
+    , m_taxNumber(box(QStringLiteral("EdCNPJ_CPF")))
+    , m_service(box(QStringLiteral("EdTipoServico")))
+    , m_terms(comboBox(QStringLiteral("CbCndPagamento"), Suppliers::paymentTerms()))
+    , m_discount(numberBox(QStringLiteral("EdDesconto")))
+    , m_delivery(numberBox(QStringLiteral("EdEntregaDias")))
+    , m_carrier(box(QStringLiteral("EdTransportadora")))
+    , m_contact(box(QStringLiteral("EdContato")))
+    , m_phone(box(QStringLiteral("EdTelefone")))
+    , m_situation(comboBox(QStringLiteral("CbSituacao"), Suppliers::situations()))
+    , m_find(box(QStringLiteral("EdLocalizar")))
     , m_grid(new QTableView(this)) {
     setObjectName(QStringLiteral("TF_Fornecedor"));
-    EnterKey::install(this);
     setWindowTitle(QStringLiteral("Fornecedores"));
-    m_phone->setObjectName(QStringLiteral("EdTelefone"));
-    m_find->setObjectName(QStringLiteral("EdLocalizar"));
     m_grid->setObjectName(QStringLiteral("GridFornecedores"));
 
     run([this] { m_suppliers->open(); });
-    const Cursor& cursor = m_suppliers->cursor();
-    if (cursor.isOpen()) {
-        m_phone->setInputMask(EditMask(cursor.fieldDef(PhoneField).editMask).inputMask());
-        m_terms->lineEdit()->setMaxLength(cursor.fieldDef(TermsField).width);
-        for (const Bound& bound : std::as_const(m_texts))
-            bound.box->setMaxLength(cursor.fieldDef(bound.field).width);
+    m_form = new RecordForm(m_suppliers->cursor(), m_context.messages, this);
+    EnterKey::install(this, [this](QWidget* field) { return m_form->mayLeave(field); });
+    if (m_suppliers->cursor().isOpen()) {
+        bindFields();
         m_model = std::make_unique<TableModel>(
             m_suppliers->cursor(),
             QList<TableModel::Column>{
                 {QStringLiteral("Nome"), QStringLiteral("Nome")},
                 {QStringLiteral("Contato"), QStringLiteral("Contato")},
                 {QStringLiteral("EntregaDias"), QStringLiteral("Entrega (Dias)")},
-                {PhoneField, QStringLiteral("Telefone")}});
+                {QStringLiteral("Telefone"), QStringLiteral("Telefone")}});
         m_grid->setModel(m_model.get());
     }
 
@@ -122,35 +102,54 @@ TF_Fornecedor::TF_Fornecedor(AppContext& context, QWidget* parent)
     pages->setObjectName(QStringLiteral("PageControl1"));
     pages->addTab(buildPage(), QStringLiteral("Cadastro de Fornecedores"));
     layout->addWidget(pages);
-    connectEdits();
+    connectCommands();
     resize(900, 640);
-    showRow();
+    m_form->showRow();
 }
 
 TF_Fornecedor::~TF_Fornecedor() {
     // Leaving the focused box runs its handlers: they must find the window whole.
     hide();
-    // The cursor outlives the widgets it would otherwise update while the window goes away.
-    QObject::disconnect(&m_suppliers->cursor(), nullptr, this, nullptr);
     m_model.reset();
 }
 
-QLineEdit* TF_Fornecedor::textBox(const QString& name, const QString& field) {
+QLineEdit* TF_Fornecedor::box(const QString& name) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
-    m_texts << Bound{box, field};
     return box;
 }
 
-QLineEdit* TF_Fornecedor::numberBox(const QString& name, const QString& field) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
+QLineEdit* TF_Fornecedor::numberBox(const QString& name) {
+    QLineEdit* number = box(name);
     // Digits with one decimal comma: anything else is not a number and cannot be typed.
-    box->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,12}(,[0-9]{0,6})?")), box));
-    box->setAlignment(Qt::AlignRight);
-    m_numbers << Bound{box, field};
-    return box;
+    number->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,12}(,[0-9]{0,6})?")), number));
+    return number;
+}
+
+QComboBox* TF_Fornecedor::comboBox(const QString& name, const QStringList& items) {
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+void TF_Fornecedor::bindFields() {
+    m_form->setWriter([this](const QString& field, const QVariant& value) {
+        m_suppliers->setField(field, value);
+    });
+    m_form->bindNumber(m_code, QStringLiteral("Codigo"));
+    m_form->bindText(m_name, QStringLiteral("Nome"));
+    m_form->bindText(m_taxNumber, QStringLiteral("CNPJ_CPF"));
+    m_form->bindText(m_service, QStringLiteral("TipoServico"));
+    m_form->bindText(m_terms, QStringLiteral("CndPagamento"));
+    m_form->bindNumber(m_discount, QStringLiteral("Desconto"));
+    m_form->bindNumber(m_delivery, QStringLiteral("EntregaDias"));
+    m_form->bindText(m_carrier, QStringLiteral("Transportadora"));
+    m_form->bindText(m_contact, QStringLiteral("Contato"));
+    m_form->bindText(m_phone, QStringLiteral("Telefone"));
+    m_form->bindChoice(m_situation, QStringLiteral("Situacao"), Suppliers::situations());
 }
 
 QWidget* TF_Fornecedor::buildPage() {
@@ -218,58 +217,35 @@ QWidget* TF_Fornecedor::buildPage() {
     return page;
 }
 
-void TF_Fornecedor::connectEdits() {
-    for (const Bound& bound : std::as_const(m_texts))
-        connect(bound.box, &QLineEdit::textEdited, this,
-                [this, field = bound.field](const QString& text) {
-                    edit([&] { m_suppliers->setField(field, text); });
-                });
-    for (const Bound& bound : std::as_const(m_numbers))
-        connect(bound.box, &QLineEdit::textEdited, this,
-                [this, field = bound.field](const QString& text) {
-                    edit([&] { m_suppliers->setNumber(field, text); });
-                });
-    // A refused number leaves the stored one, which the box shows again when left (and the
-    // window may be going away, its table already closed).
-    for (const Bound& bound : std::as_const(m_numbers))
-        connect(bound.box, &QLineEdit::editingFinished, this, [this, bound] {
-            if (m_suppliers->cursor().isOpen())
-                bound.box->setText(m_suppliers->cursor().displayText(bound.field));
-        });
-    connect(m_phone, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const EditMask mask(m_suppliers->cursor().fieldDef(PhoneField).editMask);
-        edit([&] { m_suppliers->setField(PhoneField, mask.storedValue(text)); });
-    });
-    connect(m_terms->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        edit([&] { m_suppliers->setField(TermsField, text); });
-    });
-    connect(m_terms, &QComboBox::textActivated, this, [this](const QString& text) {
-        edit([&] { m_suppliers->setField(TermsField, text); });
-    });
-    connect(m_situation, &QComboBox::textActivated, this, [this](const QString& text) {
-        edit([&] { m_suppliers->setField(SituationField, text); });
-    });
+void TF_Fornecedor::connectCommands() {
+    m_form->setNavigator(m_first, m_prior, m_next, m_last,
+                         RecordForm::Moves::ByPositionWhileBrowsing);
+    m_form->setBrowseButtons({m_new});
+    m_form->setEditButtons({m_cancel});
+    m_form->setRowButtons({m_delete});
+    m_form->setButtonRule(m_save, [this] { return m_suppliers->buttons().save; });
+    m_form->setButtonRule(m_print, [this] { return m_suppliers->buttons().print; });
+    m_form->setLeaving([this] { return save(); });
+
     connect(m_find, &QLineEdit::textChanged, this,
             [this](const QString& text) { run([&] { m_suppliers->find(text); }); });
-
     connect(m_new, &QPushButton::clicked, this, &TF_Fornecedor::addNew);
-    connect(m_save, &QPushButton::clicked, this, &TF_Fornecedor::save);
-    connect(m_delete, &QPushButton::clicked, this, &TF_Fornecedor::remove);
-    connect(m_cancel, &QPushButton::clicked, this, &TF_Fornecedor::cancel);
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (m_form->commit())
+            save();
+    });
+    connect(m_delete, &QPushButton::clicked, this,
+            [this] { run([this] { m_suppliers->remove(); }); });
+    connect(m_cancel, &QPushButton::clicked, this,
+            [this] { run([this] { m_suppliers->cancel(); }); });
     connect(m_print, &QPushButton::clicked, this, &TF_Fornecedor::print);
-    connect(m_first, &QToolButton::clicked, this, [this] { move(&Cursor::first); });
-    connect(m_prior, &QToolButton::clicked, this, [this] { move(&Cursor::prior); });
-    connect(m_next, &QToolButton::clicked, this, [this] { move(&Cursor::next); });
-    connect(m_last, &QToolButton::clicked, this, [this] { move(&Cursor::last); });
-
-    Cursor& cursor = m_suppliers->cursor();
-    for (auto signal : {&Cursor::afterScroll, &Cursor::afterPost, &Cursor::afterCancel,
-                        &Cursor::afterDelete, &Cursor::afterInsert})
-        connect(&cursor, signal, this, &TF_Fornecedor::showRow);
-    connect(&cursor, &Cursor::stateChanged, this, &TF_Fornecedor::updateButtons);
-    connect(&cursor, &Cursor::viewChanged, this, &TF_Fornecedor::updateButtons);
     if (m_model)
         bindGridToCursor(m_grid, m_model.get(), m_context.messages);
+}
+
+void TF_Fornecedor::reject() {
+    if (m_form->leave())
+        QDialog::reject();
 }
 
 void TF_Fornecedor::done(int result) {
@@ -279,59 +255,17 @@ void TF_Fornecedor::done(int result) {
     m_suppliers->close();
 }
 
-void TF_Fornecedor::showRow() {
-    // The row a box's own edit starts (an empty table's first row) must not overwrite the boxes.
-    if (m_editing) {
-        updateButtons();
-        return;
-    }
-    const Cursor& cursor = m_suppliers->cursor();
-    if (cursor.isOpen()) {
-        for (const Bound& bound : std::as_const(m_texts))
-            bound.box->setText(cursor.value(bound.field).toString());
-        for (const Bound& bound : std::as_const(m_numbers))
-            bound.box->setText(cursor.displayText(bound.field));
-        const EditMask mask(cursor.fieldDef(PhoneField).editMask);
-        m_phone->setText(mask.boxText(cursor.value(PhoneField).toString()));
-        m_terms->setEditText(cursor.value(TermsField).toString());
-        m_situation->setCurrentIndex(
-            Suppliers::situations().indexOf(cursor.value(SituationField).toString()));
-    }
-    updateButtons();
-}
-
-void TF_Fornecedor::updateButtons() {
-    const Suppliers::Buttons state = m_suppliers->buttons();
-    m_new->setEnabled(state.addNew);
-    m_save->setEnabled(state.save);
-    m_delete->setEnabled(state.remove);
-    m_cancel->setEnabled(state.cancel);
-    m_print->setEnabled(state.print);
-    m_first->setEnabled(state.back);
-    m_prior->setEnabled(state.back);
-    m_next->setEnabled(state.forward);
-    m_last->setEnabled(state.forward);
-}
-
 void TF_Fornecedor::addNew() {
     bool added = false;
     run([&] { added = m_suppliers->addNew(); });
-    if (!added)
-        return;
-    showRow();
-    m_name->setFocus();
+    if (added)
+        m_name->setFocus();
 }
 
-void TF_Fornecedor::save() {
-    run([this] { m_suppliers->save(); });
-}
-
-void TF_Fornecedor::cancel() {
-    run([this] { m_suppliers->cancel(); });
-}
-
-void TF_Fornecedor::remove() {
-    run([this] { m_suppliers->remove(); });
+bool TF_Fornecedor::save() {
+    bool saved = false;
+    run([&] { saved = m_suppliers->save(); });
+    return saved;
 }
 
 void TF_Fornecedor::print() {
@@ -343,16 +277,6 @@ void TF_Fornecedor::print() {
             m_context.messages.error(error.message(), QStringLiteral("Erro"));
         }
     });
-}
-
-void TF_Fornecedor::move(const std::function<void(Cursor&)>& step) {
-    run([&] { step(m_suppliers->cursor()); });
-}
-
-void TF_Fornecedor::edit(const std::function<void()>& change) {
-    m_editing = true;
-    run(change);
-    m_editing = false;
 }
 
 void TF_Fornecedor::run(const std::function<void()>& command) {

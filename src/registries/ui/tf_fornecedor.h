@@ -14,11 +14,12 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class RecordForm;
 class Suppliers;
 class TableModel;
 
 // "Fornecedores": the supplier registry with its record, navigator, search by name and grid.
-// The rules are the controller's; the window shows the row and the button states.
+// The rules are the controller's; the record form shows the row and the button states.
 class TF_Fornecedor : public QDialog {
     Q_OBJECT
 
@@ -26,34 +27,25 @@ public:
     explicit TF_Fornecedor(AppContext& context, QWidget* parent = nullptr);
     ~TF_Fornecedor() override;
 
+    void reject() override;
     void done(int result) override;
 
 private:
-    struct Bound {
-        QLineEdit* box;
-        QString field;
-    };
-
-    QLineEdit* textBox(const QString& name, const QString& field);
-    QLineEdit* numberBox(const QString& name, const QString& field);
+    QLineEdit* box(const QString& name);
+    QLineEdit* numberBox(const QString& name);
+    QComboBox* comboBox(const QString& name, const QStringList& items);
+    void bindFields();
     QWidget* buildPage();
-    void connectEdits();
-    void showRow();
-    void updateButtons();
+    void connectCommands();
     void addNew();
-    void save();
-    void cancel();
-    void remove();
+    bool save();
     void print();
-    void move(const std::function<void(Cursor&)>& step);
-    void edit(const std::function<void()>& change);
     void run(const std::function<void()>& command);
 
     AppContext& m_context;
     std::unique_ptr<Suppliers> m_suppliers;
     std::unique_ptr<TableModel> m_model;
-    QList<Bound> m_texts;
-    QList<Bound> m_numbers;
+    RecordForm* m_form = nullptr;
     QPushButton* m_new;
     QPushButton* m_save;
     QPushButton* m_delete;
@@ -76,5 +68,4 @@ private:
     QComboBox* m_situation;
     QLineEdit* m_find;
     QTableView* m_grid;
-    bool m_editing = false;
 };

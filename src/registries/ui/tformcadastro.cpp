@@ -1,5 +1,6 @@
 #include "registries/ui/tformcadastro.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -24,7 +25,6 @@
 #include "common/editmask.h"
 #include "common/messages.h"
 #include "data/cursor.h"
-#include "data/schema.h"
 #include "data/tablemodel.h"
 #include "registries/core/customernamemodel.h"
 #include "registries/core/customerreport.h"
@@ -33,6 +33,7 @@
 #include "shell/core/appcontext.h"
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/enterkey.h"
+#include "shell/ui/recordform.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ TFormCadastro::TFormCadastro(AppContext& context, const LoggedUser& user, QWidge
     setObjectName(QStringLiteral("TFormCadastro"));
     EnterKey::install(this);
     setWindowTitle(QStringLiteral("CADASTRO DE CIENTES"));
+    run([this] { m_customers->open(); });
+    m_form = new RecordForm(m_customers->cursor(), m_context.messages, this);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -107,12 +110,10 @@ TFormCadastro::TFormCadastro(AppContext& context, const LoggedUser& user, QWidge
     m_pages->addTab(buildListPage(), QStringLiteral("Listagem"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
+    bindFields();
     connectFields();
-
-    run([this] { m_customers->open(); });
     showNames();
-    showRow();
-    updateButtons();
+    m_form->showRow();
     resize(1000, 700);
 }
 
@@ -124,18 +125,6 @@ void TFormCadastro::setPostalCodeService(PostalCodeService service) {
 
 template <typename Command> void TFormCadastro::run(Command&& command) {
     runShowingDatabaseErrors(m_context.messages, std::forward<Command>(command));
-}
-
-QLineEdit* TFormCadastro::fieldBox(const QString& field, const QString& name) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    const FieldDef* def = Schema::catalogue().table(Customers::Table)->field(field);
-    if (!def->editMask.isEmpty())
-        box->setInputMask(EditMask(def->editMask).inputMask());
-    else if (def->width > 0)
-        box->setMaxLength(def->width);
-    m_boxes.insert(field, box);
-    return box;
 }
 
 QWidget* TFormCadastro::buildRecordPage() {
@@ -165,13 +154,15 @@ QWidget* TFormCadastro::buildRecordPage() {
     bar->addStretch();
     bar->addWidget(m_exit);
 
-    for (const BoxField& box : RecordBoxes)
-        fieldBox(QString::fromUtf16(box.field), QString::fromUtf16(box.name));
+    for (const BoxField& box : RecordBoxes) {
+        auto* line = new QLineEdit(page);
+        line->setObjectName(QString::fromUtf16(box.name));
+        m_boxes.insert(QString::fromUtf16(box.field), line);
+    }
     QLineEdit* code = m_boxes.value(QStringLiteral("Codigo"));
     code->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), code));
     QLineEdit* date = m_boxes.value(QStringLiteral("Data"));
-    date->setReadOnly(true);
     date->setFocusPolicy(Qt::NoFocus);
     const int shortWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
     for (const char16_t* field : {u"Codigo", u"Data", u"CEP", u"Fone", u"Celular"})
@@ -184,7 +175,6 @@ QWidget* TFormCadastro::buildRecordPage() {
 
     m_state = new QComboBox(page);
     m_state->setObjectName(QStringLiteral("CbUF"));
-    m_state->addItems(Customers::states());
     m_notes = new QPlainTextEdit(page);
     m_notes->setObjectName(QStringLiteral("MemoObs"));
     m_notes->setTabChangesFocus(true);
@@ -316,29 +306,44 @@ QWidget* TFormCadastro::buildListPage() {
     return page;
 }
 
+void TFormCadastro::bindFields() {
+    m_form->setWriter([this](const QString& field, const QVariant& value) {
+        m_customers->setField(field, value);
+    });
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        if (it.key() == QLatin1String("Codigo"))
+            m_form->bindNumber(it.value(), it.key())->setAlignment(Qt::AlignLeft);
+        else if (it.key() == QLatin1String("Data"))
+            m_form->bindShown(it.value(), it.key());
+        else
+            m_form->bindText(it.value(), it.key());
+    }
+    m_form->bindChoice(m_state, QStringLiteral("UF"), Customers::states());
+    m_form->bindMemo(m_notes, QStringLiteral("Obs"));
+    m_form->setLeaving([this] {
+        m_customers->save();
+        return !m_customers->isEditing();
+    });
+}
+
 void TFormCadastro::connectFields() {
-    Cursor& cursor = m_customers->cursor();
-    for (auto signal : {&Cursor::afterScroll, &Cursor::afterPost, &Cursor::afterCancel,
-                        &Cursor::afterDelete, &Cursor::afterInsert, &Cursor::viewChanged})
-        connect(&cursor, signal, this, &TFormCadastro::showRow);
-    connect(&cursor, &Cursor::fieldChanged, this, &TFormCadastro::showField);
-    connect(m_customers, &Customers::buttonsChanged, this, &TFormCadastro::updateButtons);
+    m_form->setNavigator(m_first, m_prior, m_next, m_last);
+    m_form->setMover([this] { m_customers->first(); }, [this] { m_customers->prior(); },
+                     [this] { m_customers->next(); }, [this] { m_customers->last(); });
+    // The buttons follow the registry: browsing goes along the name list, deleting needs an
+    // administrator.
+    const std::pair<QAbstractButton*, bool Customers::Buttons::*> rules[] = {
+        {m_first, &Customers::Buttons::first},   {m_prior, &Customers::Buttons::prior},
+        {m_next, &Customers::Buttons::next},     {m_last, &Customers::Buttons::last},
+        {m_new, &Customers::Buttons::newRow},    {m_save, &Customers::Buttons::save},
+        {m_cancel, &Customers::Buttons::cancel}, {m_delete, &Customers::Buttons::remove},
+        {m_print, &Customers::Buttons::print},   {m_printList, &Customers::Buttons::print},
+    };
+    for (const auto& [button, flag] : rules)
+        m_form->setButtonRule(button, [this, flag = flag] { return m_customers->buttons().*flag; });
+    connect(m_customers, &Customers::buttonsChanged, m_form, &RecordForm::updateButtons);
     connect(m_customers, &Customers::namesReloaded, this, &TFormCadastro::showNames);
     connect(m_customers, &Customers::currentNameChanged, this, &TFormCadastro::showCurrentName);
-
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-        const QString field = it.key();
-        QLineEdit* box = it.value();
-        connect(box, &QLineEdit::textEdited, this, [this, field, box] {
-            edit(field, box->inputMask().isEmpty() ? box->text() : box->displayText());
-        });
-    }
-    connect(m_state, &QComboBox::activated, this,
-            [this] { edit(QStringLiteral("UF"), m_state->currentText()); });
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_showing)
-            edit(QStringLiteral("Obs"), m_notes->toPlainText());
-    });
     m_boxes.value(QStringLiteral("CEP"))->installEventFilter(this);
 
     connect(m_search, &QLineEdit::textChanged, this,
@@ -362,18 +367,12 @@ void TFormCadastro::connectFields() {
         m_showing = showing;
     });
 
-    connect(m_first, &QToolButton::clicked, this,
-            [this] { run([this] { m_customers->first(); }); });
-    connect(m_prior, &QToolButton::clicked, this,
-            [this] { run([this] { m_customers->prior(); }); });
-    connect(m_next, &QToolButton::clicked, this, [this] { run([this] { m_customers->next(); }); });
-    connect(m_last, &QToolButton::clicked, this, [this] { run([this] { m_customers->last(); }); });
     connect(m_new, &QPushButton::clicked, this, &TFormCadastro::addNew);
     connect(m_save, &QPushButton::clicked, this, &TFormCadastro::save);
     connect(m_cancel, &QPushButton::clicked, this, &TFormCadastro::cancel);
     connect(m_delete, &QPushButton::clicked, this, &TFormCadastro::remove);
     connect(m_print, &QPushButton::clicked, this, &TFormCadastro::printCard);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_mail, &QPushButton::clicked, this, &TFormCadastro::sendMail);
     connect(m_ok, &QPushButton::clicked, this, &TFormCadastro::applyPeriod);
     connect(m_printList, &QPushButton::clicked, this, &TFormCadastro::printList);
@@ -381,14 +380,15 @@ void TFormCadastro::connectFields() {
             [this] { run([this] { m_customers->cancelPeriod(); }); });
 }
 
+void TFormCadastro::reject() {
+    if (m_form->leave())
+        QDialog::reject();
+}
+
 void TFormCadastro::done(int result) {
     // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
-    // Leaving drops a change that was never saved.
-    run([this] {
-        m_customers->cancel();
-        m_customers->close();
-    });
+    run([this] { m_customers->close(); });
 }
 
 bool TFormCadastro::eventFilter(QObject* watched, QEvent* event) {
@@ -418,32 +418,7 @@ void TFormCadastro::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     // The delete right is looked at again whenever the window comes to the front.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        updateButtons();
-}
-
-void TFormCadastro::showRow() {
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
-        showField(it.key());
-    showField(QStringLiteral("UF"));
-    showField(QStringLiteral("Obs"));
-    updateButtons();
-}
-
-void TFormCadastro::showField(const QString& field) {
-    if (field == m_typing || !m_customers->cursor().isOpen())
-        return;
-    const bool showing = std::exchange(m_showing, true);
-    const QString text = m_customers->boxText(field);
-    if (field == QLatin1String("UF")) {
-        m_state->setCurrentIndex(m_state->findText(text));
-    } else if (field == QLatin1String("Obs")) {
-        if (m_notes->toPlainText() != text)
-            m_notes->setPlainText(text);
-    } else if (QLineEdit* box = m_boxes.value(field)) {
-        if (box->text() != text)
-            box->setText(text);
-    }
-    m_showing = showing;
+        m_form->updateButtons();
 }
 
 void TFormCadastro::showNames() {
@@ -461,30 +436,6 @@ void TFormCadastro::showCurrentName(int index) {
         m_names->selectionModel()->clear();
     }
     m_showing = showing;
-}
-
-void TFormCadastro::updateButtons() {
-    const Customers::Buttons b = m_customers->buttons();
-    m_first->setEnabled(b.first);
-    m_prior->setEnabled(b.prior);
-    m_next->setEnabled(b.next);
-    m_last->setEnabled(b.last);
-    m_new->setEnabled(b.newRow);
-    m_save->setEnabled(b.save);
-    m_cancel->setEnabled(b.cancel);
-    m_delete->setEnabled(b.remove);
-    m_print->setEnabled(b.print);
-    m_printList->setEnabled(b.print);
-}
-
-void TFormCadastro::edit(const QString& field, const QString& text) {
-    bool accepted = false;
-    m_typing = field;
-    run([&] { accepted = m_customers->setBoxText(field, text); });
-    m_typing.clear();
-    if (!accepted)
-        showField(field);
-    updateButtons();
 }
 
 void TFormCadastro::addNew() {

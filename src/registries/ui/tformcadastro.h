@@ -22,6 +22,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class RecordForm;
 class TableModel;
 
 // "CADASTRO DE CIENTES": the customer registry. Page "Cadastro" edits one customer with the
@@ -42,6 +43,7 @@ public:
     // The service asked on leaving the CEP box; the settings' service by default.
     void setPostalCodeService(PostalCodeService service);
 
+    void reject() override;
     void done(int result) override;
 
 protected:
@@ -51,15 +53,11 @@ protected:
 private:
     QWidget* buildRecordPage();
     QWidget* buildListPage();
-    QLineEdit* fieldBox(const QString& field, const QString& name);
+    void bindFields();
     void connectFields();
 
-    void showRow();
-    void showField(const QString& field);
     void showNames();
     void showCurrentName(int index);
-    void updateButtons();
-    void edit(const QString& field, const QString& text);
 
     void addNew();
     void save();
@@ -77,11 +75,11 @@ private:
     LoggedUser m_user;
     Customers* m_customers;
     PostalCodeService m_postalCodes;
+    RecordForm* m_form = nullptr;
     TableModel* m_gridModel = nullptr;
     CustomerNameModel* m_namesModel = nullptr;
     QHash<QString, QLineEdit*> m_boxes;
-    // The field being written from its own box is not shown back into it.
-    QString m_typing;
+    // The name list and the grid follow the record without moving it again.
     bool m_showing = false;
 
     QTabWidget* m_pages = nullptr;

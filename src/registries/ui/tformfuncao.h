@@ -1,19 +1,14 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
 
 #include "registries/core/roles.h"
 
+#include <memory>
+
 class Database;
 class Messages;
-class QKeyEvent;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-class QTableView;
-class QToolButton;
-class TableModel;
+class NameListForm;
 
 // "Cadastro Função": the role list. The table is opened when the window is created and closed
 // when it closes; the rules are the list's.
@@ -25,29 +20,11 @@ public:
     ~TFormFuncao() override;
 
     Roles& roles() { return m_roles; }
+    void reject() override;
     void done(int result) override;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void add();
-    void startRename();
-    void remove();
-    void updateState();
-    void navigate(void (Cursor::*step)());
-
-    Messages& m_messages;
     Roles m_roles;
-    QLineEdit* m_name = nullptr;
-    QLineEdit* m_rename = nullptr;
-    QStackedWidget* m_nameStack = nullptr;
-    QPushButton* m_add = nullptr;
-    QPushButton* m_remove = nullptr;
-    QPushButton* m_edit = nullptr;
-    QList<QToolButton*> m_moves;
-    QToolButton* m_post = nullptr;
-    QToolButton* m_cancel = nullptr;
-    QTableView* m_grid = nullptr;
-    TableModel* m_model = nullptr;
+    // Goes before the list's table does.
+    std::unique_ptr<NameListForm> m_form;
 };

@@ -16,12 +16,12 @@
 
 #include "common/ui/recordgrid.h"
 #include "common/ui/rowlist.h"
-#include "common/editmask.h"
 #include "common/messages.h"
 #include "data/tablemodel.h"
 #include "shell/ui/cursorgrid.h"
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/enterkey.h"
+#include "shell/ui/recordform.h"
 
 namespace {
 
@@ -47,16 +47,6 @@ QToolButton* navigatorButton(const QString& name, const QString& caption, const 
     return button;
 }
 
-// A choice that also shows a stored value the list no longer offers.
-void showChoice(QComboBox* combo, const QStringList& items, const QString& value) {
-    combo->clear();
-    combo->addItem(QString());
-    combo->addItems(items);
-    if (!value.isEmpty() && !items.contains(value))
-        combo->addItem(value);
-    combo->setCurrentIndex(value.isEmpty() ? 0 : combo->findText(value));
-}
-
 } // namespace
 
 TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* parent)
@@ -64,13 +54,21 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
     , m_messages(messages)
     , m_employees(db, messages) {
     setObjectName(QStringLiteral("TFormFuncionario"));
-    // A number that does not read as one keeps the focus, its refusal shown.
-    EnterKey::install(this, [this](QWidget* field) { return mayLeave(field); });
     setWindowTitle(QStringLiteral("Cadastro Funcionários"));
-    runShowingDatabaseErrors(m_messages, [this] {
+    QStringList roles{QString()};
+    run([&] {
         m_employees.open();
-        m_roles = m_employees.roles();
+        roles << m_employees.roles();
     });
+    m_form = new RecordForm(m_employees.cursor(), m_messages, this);
+    m_form->setWriter([this](const QString& field, const QVariant& value) {
+        m_employees.setField(field, value);
+    });
+    m_form->setRefusal([this](const QString& field, const QString& text) {
+        m_messages.error(Employees::invalidNumber(field, text), QStringLiteral("Erro"));
+    });
+    // A number that does not read as one keeps the focus, its refusal shown.
+    EnterKey::install(this, [this](QWidget* field) { return m_form->mayLeave(field); });
 
     m_new = commandButton(QStringLiteral("BtIncluirNovo"), QStringLiteral("Incluir Novo"), this);
     m_save = commandButton(QStringLiteral("BtSalvar"), QStringLiteral("Salvar"), this);
@@ -101,6 +99,7 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
     m_name = textBox(QStringLiteral("EdNome"), QStringLiteral("Nome"));
     m_role = new QComboBox(this);
     m_role->setObjectName(QStringLiteral("CbFuncao"));
+    m_form->bindChoice(m_role, Role, roles);
     setUpRowList(m_role, 20);
     QLineEdit* cpf = textBox(QStringLiteral("EdCPF"), QStringLiteral("CPF"));
     QLineEdit* rg = textBox(QStringLiteral("EdRG"), QStringLiteral("RG"));
@@ -113,10 +112,12 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
     QLineEdit* postalCode = textBox(QStringLiteral("EdCEP"), QStringLiteral("CEP"));
     m_state = new QComboBox(this);
     m_state->setObjectName(QStringLiteral("CbUF"));
+    m_form->bindChoice(m_state, State, QStringList{QString()} + Employees::states());
     auto* commissionGroup = new QGroupBox(QStringLiteral("Comissionado"), this);
     commissionGroup->setObjectName(QStringLiteral("GrupoComissionado"));
     m_commissioned = new QCheckBox(QStringLiteral("Sim"), commissionGroup);
     m_commissioned->setObjectName(QStringLiteral("CkComissionario"));
+    m_form->bindCheck(m_commissioned, Commissioned, QStringLiteral("S"), QStringLiteral("N"));
     auto* commissionLayout = new QHBoxLayout(commissionGroup);
     commissionLayout->addWidget(m_commissioned);
     m_commission = numberBox(QStringLiteral("EdComissao"), Commission);
@@ -125,8 +126,6 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
     for (QWidget* w : std::initializer_list<QWidget*>{m_code, cpf, rg, phone, mobile, postalCode,
                                                       m_state, m_commission})
         w->setMaximumWidth(shortWidth);
-    m_code->setAlignment(Qt::AlignRight);
-    m_commission->setAlignment(Qt::AlignRight);
 
     auto* left = new QFormLayout;
     left->addRow(QStringLiteral("Codigo"), m_code);
@@ -184,33 +183,23 @@ TFormFuncionario::TFormFuncionario(Database& db, Messages& messages, QWidget* pa
         setTabOrder(order.at(i - 1), order.at(i));
     resize(900, 640);
 
-    Cursor& cursor = m_employees.cursor();
-    for (auto signal : {&Cursor::afterScroll, &Cursor::afterPost, &Cursor::afterCancel,
-                        &Cursor::afterDelete, &Cursor::afterInsert})
-        connect(&cursor, signal, this, &TFormFuncionario::showRow);
-    connect(&cursor, &Cursor::stateChanged, this, &TFormFuncionario::updateButtons);
-    connect(&cursor, &Cursor::viewChanged, this, &TFormFuncionario::updateButtons);
+    m_form->setNavigator(m_navigator.at(0), m_navigator.at(1), m_navigator.at(2), m_navigator.at(3),
+                         RecordForm::Moves::WhileBrowsing);
+    m_form->setEditButtons({m_save, m_cancel});
+    m_form->setBrowseButtons({m_new});
+    m_form->setRowButtons({m_delete});
+    m_form->setLeaving([this] { return save(); });
     bindGridToCursor(m_grid, m_model, m_messages);
-    connect(m_role, &QComboBox::activated, this,
-            [this](int index) { edit(Role, m_role->itemText(index)); });
-    connect(m_state, &QComboBox::activated, this,
-            [this](int index) { edit(State, m_state->itemText(index)); });
-    connect(m_commissioned, &QCheckBox::clicked, this, [this](bool checked) {
-        edit(Commissioned, checked ? QStringLiteral("S") : QStringLiteral("N"));
-    });
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        runShowingDatabaseErrors(m_messages, [&] { m_employees.locate(text); });
-    });
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString& text) { run([&] { m_employees.locate(text); }); });
     connect(m_new, &QPushButton::clicked, this, &TFormFuncionario::addNew);
     connect(m_save, &QPushButton::clicked, this, &TFormFuncionario::save);
-    connect(m_delete, &QPushButton::clicked, this, &TFormFuncionario::remove);
-    connect(m_cancel, &QPushButton::clicked, this, &TFormFuncionario::cancel);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_navigator.at(0), &QToolButton::clicked, this, [this] { move(&Cursor::first); });
-    connect(m_navigator.at(1), &QToolButton::clicked, this, [this] { move(&Cursor::prior); });
-    connect(m_navigator.at(2), &QToolButton::clicked, this, [this] { move(&Cursor::next); });
-    connect(m_navigator.at(3), &QToolButton::clicked, this, [this] { move(&Cursor::last); });
-    showRow();
+    connect(m_delete, &QPushButton::clicked, this,
+            [this] { run([this] { m_employees.remove(); }); });
+    connect(m_cancel, &QPushButton::clicked, this,
+            [this] { run([this] { m_employees.cancel(); }); });
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    m_form->showRow();
 }
 
 TFormFuncionario::~TFormFuncionario() {
@@ -222,6 +211,11 @@ TFormFuncionario::~TFormFuncionario() {
     m_employees.close();
 }
 
+void TFormFuncionario::reject() {
+    if (m_form->leave())
+        QDialog::reject();
+}
+
 void TFormFuncionario::done(int result) {
     // The window goes first: leaving the focused box runs its handlers, which read the row.
     QDialog::done(result);
@@ -231,114 +225,27 @@ void TFormFuncionario::done(int result) {
 QLineEdit* TFormFuncionario::textBox(const QString& name, const QString& field) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
-    QString mask;
-    if (m_employees.cursor().isOpen()) {
-        const FieldDef& def = m_employees.cursor().fieldDef(field);
-        mask = def.editMask;
-        if (mask.isEmpty() && def.width > 0)
-            box->setMaxLength(def.width);
-        else if (!mask.isEmpty())
-            box->setInputMask(EditMask(mask).inputMask());
-    }
-    m_texts << TextBox{box, field, mask};
-    connect(box, &QLineEdit::textEdited, this, [this, field, mask](const QString& text) {
-        edit(field, mask.isEmpty() ? text : EditMask(mask).storedValue(text));
-    });
-    return box;
+    return m_form->bindText(box, field);
 }
 
 QLineEdit* TFormFuncionario::numberBox(const QString& name, const QString& field) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
-    m_numbers.insert(box, field);
-    connect(box, &QLineEdit::textEdited, this, [this] {
-        runShowingDatabaseErrors(m_messages, [this] { m_employees.beginEdit(); });
-        updateButtons();
-    });
-    // Leaving the box keeps a valid number; an invalid one waits for Enter or "Salvar".
-    connect(box, &QLineEdit::editingFinished, this, [this, box] { commitNumber(box, false); });
-    return box;
-}
-
-bool TFormFuncionario::mayLeave(QWidget* field) {
-    auto* box = qobject_cast<QLineEdit*>(field);
-    if (!box || !m_numbers.contains(box) || commitNumber(box, true))
-        return true;
-    box->selectAll();
-    return false;
-}
-
-void TFormFuncionario::showRow() {
-    const Cursor& cursor = m_employees.cursor();
-    if (!cursor.isOpen())
-        return;
-    for (const TextBox& text : std::as_const(m_texts)) {
-        const QString value = cursor.value(text.field).toString();
-        text.box->setText(text.mask.isEmpty() ? value : EditMask(text.mask).boxText(value));
-    }
-    for (auto it = m_numbers.cbegin(); it != m_numbers.cend(); ++it)
-        it.key()->setText(cursor.displayText(it.value()));
-    showChoice(m_role, m_roles, cursor.value(Role).toString());
-    showChoice(m_state, Employees::states(), cursor.value(State).toString());
-    m_commissioned->setChecked(cursor.value(Commissioned).toString() == QLatin1String("S"));
-    updateButtons();
-}
-
-void TFormFuncionario::updateButtons() {
-    m_new->setEnabled(m_employees.canAddNew());
-    m_save->setEnabled(m_employees.canSave());
-    m_cancel->setEnabled(m_employees.canCancel());
-    m_delete->setEnabled(m_employees.canDelete());
-    for (QToolButton* button : std::as_const(m_navigator))
-        button->setEnabled(m_employees.canNavigate());
-}
-
-void TFormFuncionario::edit(const QString& field, const QVariant& value) {
-    runShowingDatabaseErrors(m_messages, [&] { m_employees.setField(field, value); });
-}
-
-QHash<QString, QString> TFormFuncionario::typedNumbers() const {
-    QHash<QString, QString> typed;
-    for (auto it = m_numbers.cbegin(); it != m_numbers.cend(); ++it)
-        if (it.key()->isModified())
-            typed.insert(it.value(), it.key()->text());
-    return typed;
-}
-
-bool TFormFuncionario::commitNumber(QLineEdit* box, bool showRefusal) {
-    if (!box->isModified())
-        return true;
-    const QString field = m_numbers.value(box);
-    const QString text = box->text();
-    if (!showRefusal && !Employees::isNumber(text))
-        return false;
-    bool accepted = false;
-    runShowingDatabaseErrors(m_messages, [&] { accepted = m_employees.setNumber(field, text); });
-    if (accepted)
-        box->setModified(false);
-    return accepted;
+    return m_form->bindNumber(box, field);
 }
 
 void TFormFuncionario::addNew() {
-    runShowingDatabaseErrors(m_messages, [this] { m_employees.addNew(); });
-    showRow();
+    run([this] { m_employees.addNew(); });
     m_name->setFocus();
 }
 
-void TFormFuncionario::save() {
-    const QHash<QString, QString> typed = typedNumbers();
-    runShowingDatabaseErrors(m_messages, [&] { m_employees.save(typed); });
+bool TFormFuncionario::save() {
+    bool saved = false;
+    if (m_form->commit())
+        run([&] { saved = m_employees.save(); });
+    return saved;
 }
 
-void TFormFuncionario::cancel() {
-    runShowingDatabaseErrors(m_messages, [this] { m_employees.cancel(); });
-    showRow();
-}
-
-void TFormFuncionario::remove() {
-    runShowingDatabaseErrors(m_messages, [this] { m_employees.remove(); });
-}
-
-void TFormFuncionario::move(void (Cursor::*step)()) {
-    runShowingDatabaseErrors(m_messages, [&] { (m_employees.cursor().*step)(); });
+void TFormFuncionario::run(const std::function<void()>& command) {
+    runShowingDatabaseErrors(m_messages, command);
 }

@@ -1,20 +1,21 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
 #include <QList>
 
 #include "registries/core/employees.h"
+
+#include <functional>
 
 class Database;
 class Messages;
 class QCheckBox;
 class QComboBox;
-class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class RecordForm;
 class TableModel;
 
 // "Cadastro Funcionários": the employee registry. The table is opened when the window is
@@ -27,36 +28,19 @@ public:
     ~TFormFuncionario() override;
 
     Employees& employees() { return m_employees; }
+    void reject() override;
     void done(int result) override;
 
 private:
-    struct TextBox {
-        QLineEdit* box;
-        QString field;
-        QString mask; // the field's stored edit mask, empty for none
-    };
-
     QLineEdit* textBox(const QString& name, const QString& field);
     QLineEdit* numberBox(const QString& name, const QString& field);
-    // Enter leaves a number box only with a number the row took.
-    bool mayLeave(QWidget* field);
-    void showRow();
-    void updateButtons();
-    void edit(const QString& field, const QVariant& value);
-    // A number box's typed text, when it changed since the row was shown.
-    QHash<QString, QString> typedNumbers() const;
-    bool commitNumber(QLineEdit* box, bool showRefusal);
     void addNew();
-    void save();
-    void cancel();
-    void remove();
-    void move(void (Cursor::*step)());
+    bool save();
+    void run(const std::function<void()>& command);
 
     Messages& m_messages;
     Employees m_employees;
-    QStringList m_roles;
-    QList<TextBox> m_texts;
-    QHash<QLineEdit*, QString> m_numbers;
+    RecordForm* m_form = nullptr;
     QPushButton* m_new = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_delete = nullptr;

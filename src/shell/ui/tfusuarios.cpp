@@ -21,6 +21,7 @@
 #include "shell/ui/databaseerrorbox.h"
 #include "shell/ui/enterkey.h"
 #include "shell/ui/lettercasevalidator.h"
+#include "shell/ui/recordform.h"
 
 namespace {
 
@@ -148,38 +149,56 @@ TFUsuarios::TFUsuarios(UserRegistry& registry, Messages& messages, QWidget* pare
     setTabOrder(m_name, m_login);
     setTabOrder(m_login, m_password);
 
-    Cursor& cursor = m_registry.cursor();
-    for (auto signal : {&Cursor::afterScroll, &Cursor::afterPost, &Cursor::afterCancel,
-                        &Cursor::afterDelete, &Cursor::afterInsert})
-        connect(&cursor, signal, this, &TFUsuarios::showRow);
-    connect(&cursor, &Cursor::stateChanged, this, &TFUsuarios::updateButtons);
-    connect(&cursor, &Cursor::fieldChanged, this, &TFUsuarios::showStamps);
-
-    connect(m_name, &QLineEdit::textEdited, this,
-            [this](const QString& text) { edit(Name, text); });
-    connect(m_login, &QLineEdit::textEdited, this,
-            [this](const QString& text) { edit(Login, text); });
+    bindFields();
     connect(m_password, &QLineEdit::textEdited, this, [this](const QString& text) {
         runShowingDatabaseErrors(m_messages, [&] { m_registry.setPassword(text); });
-    });
-    connect(m_levels, &QButtonGroup::idClicked, this,
-            [this](int id) { edit(QStringLiteral("ADMIN"), UserRegistry::levels().at(id).value); });
-    connect(m_blocked, &QCheckBox::clicked, this, [this](bool checked) {
-        runShowingDatabaseErrors(m_messages, [&] { m_registry.setBlocked(checked); });
+        m_form->markEdited();
     });
     connect(m_new, &QPushButton::clicked, this, &TFUsuarios::addNew);
     connect(m_save, &QPushButton::clicked, this, &TFUsuarios::save);
     connect(m_delete, &QPushButton::clicked, this, &TFUsuarios::remove);
-    connect(m_prior, &QToolButton::clicked, this, [this] { move(false); });
-    connect(m_next, &QToolButton::clicked, this, [this] { move(true); });
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
-    updateButtons();
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFUsuarios::bindFields() {
+    m_form = new RecordForm(m_registry.cursor(), m_messages, this);
+    m_form->setWriter(
+        [this](const QString& field, const QVariant& value) { m_registry.setField(field, value); });
+    m_form->bindShown(m_id, QStringLiteral("ID"));
+    m_form->bindShown(m_included, QStringLiteral("DT_INC"));
+    m_form->bindShown(m_changed, QStringLiteral("DT_ALT"));
+    m_form->bindText(m_name, Name);
+    m_form->bindText(m_login, Login);
+    // A level outside the choice ("N" of a new user) shows no choice at all.
+    QList<std::pair<QAbstractButton*, QVariant>> levels;
+    for (int i = 0; i < UserRegistry::levels().size(); ++i)
+        levels.append({m_levels->button(i), UserRegistry::levels().at(i).value});
+    m_form->bindOptions(levels, QStringLiteral("ADMIN"));
+    m_form->bindCheck(m_blocked, QStringLiteral("STATUS"), QStringLiteral("N"),
+                      QStringLiteral("S"));
+
+    m_form->setNavigator(nullptr, m_prior, m_next, nullptr);
+    m_form->setMover([this](RecordForm::Step step) { move(step == RecordForm::Step::Next); });
+    const auto open = [this] { return m_registry.cursor().isOpen(); };
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{m_new, m_prior, m_next})
+        m_form->setButtonRule(button, open);
+    m_form->setButtonRule(m_delete, [this, open] { return open() && m_registry.canDelete(); });
+    m_form->setEditButtons({m_save});
+    m_form->setLeaving([this] { return save(); });
+    connect(m_form, &RecordForm::rowShown, this, &TFUsuarios::showRights);
 }
 
 void TFUsuarios::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!m_registry.cursor().isOpen())
-        openTable();
+    if (m_registry.cursor().isOpen())
+        return;
+    runShowingDatabaseErrors(m_messages, [this] { m_registry.open(); });
+    m_form->showRow();
+}
+
+void TFUsuarios::reject() {
+    if (m_form->leave())
+        QDialog::reject();
 }
 
 void TFUsuarios::done(int result) {
@@ -188,54 +207,12 @@ void TFUsuarios::done(int result) {
     m_registry.close();
 }
 
-void TFUsuarios::openTable() {
-    runShowingDatabaseErrors(m_messages, [this] { m_registry.open(); });
-    showRow();
-    updateButtons();
-}
-
-void TFUsuarios::showRow() {
-    const Cursor& cursor = m_registry.cursor();
-    if (cursor.isOpen()) {
-        m_name->setText(cursor.value(Name).toString());
-        m_login->setText(cursor.value(Login).toString());
-        showLevel(cursor.value(QStringLiteral("ADMIN")).toString());
-        m_blocked->setChecked(cursor.value(QStringLiteral("STATUS")).toString() ==
-                              QLatin1String("N"));
-    }
+void TFUsuarios::showRights() {
     m_password->clear();
-    showStamps();
-    applyDefaultAdministratorRule();
-    applyRights();
-    updateButtons();
-}
-
-void TFUsuarios::showStamps() {
-    const Cursor& cursor = m_registry.cursor();
-    if (!cursor.isOpen())
-        return;
-    m_id->setText(cursor.displayText(QStringLiteral("ID")));
-    m_included->setText(cursor.displayText(QStringLiteral("DT_INC")));
-    m_changed->setText(cursor.displayText(QStringLiteral("DT_ALT")));
-}
-
-void TFUsuarios::showLevel(const QString& level) {
-    // A level outside the choice ("N" of a new user) shows no choice at all.
-    m_levels->setExclusive(false);
-    const auto& levels = UserRegistry::levels();
-    for (int i = 0; i < levels.size(); ++i)
-        m_levels->button(i)->setChecked(levels.at(i).value == level);
-    m_levels->setExclusive(true);
-}
-
-void TFUsuarios::applyDefaultAdministratorRule() {
     const bool guarded = m_registry.isDefaultAdministrator();
     m_levelGroup->setVisible(!guarded);
     m_statusGroup->setVisible(!guarded);
     m_defaultAdministrator->setVisible(guarded);
-}
-
-void TFUsuarios::applyRights() {
     const bool changeable = m_registry.canChangeRow();
     for (QWidget* box : std::initializer_list<QWidget*>{m_name, m_password, m_blocked})
         box->setEnabled(changeable);
@@ -253,19 +230,6 @@ bool TFUsuarios::refused(const QString& refusal) {
     return true;
 }
 
-void TFUsuarios::updateButtons() {
-    const bool open = m_registry.cursor().isOpen();
-    m_save->setEnabled(m_registry.isEditing());
-    m_delete->setEnabled(open && m_registry.canDelete());
-    m_new->setEnabled(open);
-    m_prior->setEnabled(open);
-    m_next->setEnabled(open);
-}
-
-void TFUsuarios::edit(const QString& field, const QString& text) {
-    runShowingDatabaseErrors(m_messages, [&] { m_registry.setField(field, text); });
-}
-
 void TFUsuarios::addNew() {
     QString refusal;
     runShowingDatabaseErrors(m_messages, [&] { refusal = m_registry.append(); });
@@ -273,10 +237,10 @@ void TFUsuarios::addNew() {
         m_name->setFocus();
 }
 
-void TFUsuarios::save() {
+bool TFUsuarios::save() {
     QString refusal;
     runShowingDatabaseErrors(m_messages, [&] { refusal = m_registry.save(); });
-    refused(refusal);
+    return !refused(refusal) && !m_registry.isEditing();
 }
 
 void TFUsuarios::remove() {
@@ -293,5 +257,5 @@ void TFUsuarios::move(bool forward) {
     if (refused(refusal))
         return;
     // A move that stays on the same row (at either end) still shows the rule.
-    showRow();
+    m_form->showRow();
 }

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class RecordForm;
 class UserRegistry;
 
 // "Cadastro de Usuários...": the user registry. The table is opened when the window is shown
@@ -21,30 +22,27 @@ class TFUsuarios : public QDialog {
 public:
     TFUsuarios(UserRegistry& registry, Messages& messages, QWidget* parent = nullptr);
 
+    void reject() override;
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void openTable();
-    void showRow();
-    void showStamps();
-    void showLevel(const QString& level);
-    void applyDefaultAdministratorRule();
-    void applyRights();
+    void bindFields();
+    // What the session may change of the row shown; the password is never shown.
+    void showRights();
     // Shows a refusal of the registry and puts the focus in "Login:", which every refusal is
     // about; false when there is none.
     bool refused(const QString& refusal);
-    void updateButtons();
-    void edit(const QString& field, const QString& text);
     void addNew();
-    void save();
+    bool save();
     void remove();
     void move(bool forward);
 
     UserRegistry& m_registry;
     Messages& m_messages;
+    RecordForm* m_form = nullptr;
     QPushButton* m_new;
     QPushButton* m_save;
     QPushButton* m_delete;
