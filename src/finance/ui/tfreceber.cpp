@@ -61,6 +61,8 @@ Tfreceber::Tfreceber(AppContext& context, QWidget* parent)
 }
 
 Tfreceber::~Tfreceber() {
+    // Taking the window apart moves the focus; the handler must not run on what is left of it.
+    disconnect(qApp, &QApplication::focusChanged, this, &Tfreceber::focusMoved);
     m_ordersGrid->setModel(nullptr);
     delete m_ordersModel;
 }
